@@ -1,0 +1,140 @@
+// The stored layout of the main window, as designed at 96 pixels per inch. Qt scales the whole
+// window by the screen's device pixel ratio, so these measures are never scaled here.
+#include "layout.h"
+
+#include <iterator>
+
+namespace layout {
+
+namespace {
+struct FontSpec {
+  const char* face;
+  int height;
+  vcl::TFontStyle style;
+  int charset;
+  int stretch;     // percent; narrows the substitute face to the designed caption widths
+  int topLeading;  // blank rows above the glyphs, as in the designed character cell
+};
+
+// The layout was drawn with "MS Sans Serif" and "Monotype Corsiva", which Linux lacks. Liberation
+// Sans at 88 % width gives the designed caption widths within 2 pixels (112 % for the bold
+// titles); Liberation Serif Bold draws the large round dot; the Big5 arrowheads were drawn in a
+// taller cell, which the top leading restores so that they sit on their wires.
+const FontSpec kFonts[] = {
+    /* F11 */ {"Liberation Sans", 11, vcl::TFontStyle::Regular, 1, 100, 0},
+    /* F11B */ {"Liberation Sans", 11, vcl::TFontStyle::Bold, 1, 100, 0},
+    /* T21 */ {"Liberation Sans", 21, vcl::TFontStyle::Regular, 1, 88, 0},
+    /* H16 */ {"Liberation Sans", 16, vcl::TFontStyle::Bold, 1, 112, 0},
+    /* A32 */ {"Liberation Sans", 32, vcl::TFontStyle::Bold, 1, 100, 0},
+    /* A39 */ {"Liberation Sans", 39, vcl::TFontStyle::Bold, 136, 100, 6},
+    /* D80 */ {"Liberation Serif", 80, vcl::TFontStyle::Bold, 1, 100, 0},
+};
+}  // namespace
+
+void ApplyFont(FontCode code, vcl::TFont& font) {
+  if (code == FontCode::Parent) return;
+  const FontSpec& spec = kFonts[static_cast<int>(code) - 1];
+  font.SetName(spec.face);
+  font.SetHeight(spec.height);
+  font.SetStyle(spec.style);
+  font.SetCharset(spec.charset);
+  font.SetStretch(spec.stretch);
+  font.SetTopLeading(spec.topLeading);
+  font.SetColor(vcl::clWindowText);
+}
+
+const WindowProperties kWindow = {"Vebra", 917, 626, 296, 139, vcl::clGray, FontCode::F11};
+
+namespace {
+// Per parent in creation order; within a parent a later row lies over an earlier one.
+const ControlRow kControls[] = {
+    {&TForm1::Shape2, "Shape2", "Form1", 152, 49, 225, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label5, "Label5", "Form1", 360, 32, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Label6, "Label6", "Form1", 144, 32, 21, 37, "<", FontCode::A32, {.transparent = true}},
+    {&TForm1::Label7, "Label7", "Form1", 224, 24, 25, 24, "DB", FontCode::T21, {}},
+    {&TForm1::Shape4, "Shape4", "Form1", 512, 49, 265, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label12, "Label12", "Form1", 512, 32, 21, 37, "<", FontCode::A32, {.transparent = true}},
+    {&TForm1::Label13, "Label13", "Form1", 584, 24, 54, 24, "Ready", FontCode::T21, {}},
+    {&TForm1::Shape5, "Shape5", "Form1", 144, 97, 233, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label11, "Label11", "Form1", 360, 80, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Shape8, "Shape8", "Form1", 336, 129, 41, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label16, "Label16", "Form1", 360, 112, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Shape10, "Shape10", "Form1", 144, 153, 233, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label19, "Label19", "Form1", 360, 136, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Shape11, "Shape11", "Form1", 320, 185, 57, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label20, "Label20", "Form1", 360, 168, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Shape13, "Shape13", "Form1", 176, 193, 65, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label23, "Label23", "Form1", 224, 176, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Shape14, "Shape14", "Form1", 192, 281, 49, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label24, "Label24", "Form1", 224, 264, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Shape15, "Shape15", "Form1", 192, 200, 4, 81, nullptr, FontCode::Parent, {.penWidth = 3}},
+    {&TForm1::Shape17, "Shape17", "Form1", 296, 225, 81, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label26, "Label26", "Form1", 360, 208, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Shape19, "Shape19", "Form1", 512, 273, 265, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label60, "Label60", "Form1", 328, 32, 19, 97, ".", FontCode::D80, {.transparent = true}},
+    {&TForm1::Label64, "Label64", "Form1", 184, 128, 19, 97, ".", FontCode::D80, {.transparent = true}},
+    {&TForm1::Label66, "Label66", "Form1", 312, 88, 19, 97, ".", FontCode::D80, {.transparent = true}},
+    {&TForm1::Label70, "Label70", "Form1", 224, 72, 25, 24, "CB", FontCode::T21, {}},
+    {&TForm1::Label71, "Label71", "Form1", 224, 128, 25, 24, "AB", FontCode::T21, {}},
+    {&TForm1::Label72, "Label72", "Form1", 200, 257, 23, 24, "A7", FontCode::T21, {}},
+    {&TForm1::Label25, "Label25", "Form1", 200, 169, 23, 24, "A2", FontCode::T21, {}},
+    {&TForm1::Label9, "Label9", "Form1", 208, 152, 19, 97, ".", FontCode::D80, {.transparent = true}},
+    {&TForm1::Label22, "Label22", "Form1", 208, 168, 19, 97, ".", FontCode::D80, {.transparent = true}},
+    {&TForm1::Label73, "Label73", "Form1", 208, 184, 19, 97, ".", FontCode::D80, {.transparent = true}},
+    {&TForm1::Shape34, "Shape34", "Form1", 512, 177, 265, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Shape41, "Shape41", "Form1", 512, 82, 265, 5, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label77, "Label77", "Form1", 512, 56, 24, 53, "<", FontCode::A39, {.transparent = true}},
+    {&TForm1::Shape1, "Shape1", "Form1", 512, 114, 265, 5, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label8, "Label8", "Form1", 752, 88, 24, 53, ">", FontCode::A39, {.transparent = true}},
+    {&TForm1::Shape3, "Shape3", "Form1", 512, 241, 265, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Shape9, "Shape9", "Form1", 512, 209, 265, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label10, "Label10", "Form1", 760, 192, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Label28, "Label28", "Form1", 760, 256, 21, 37, ">", FontCode::A32, {.transparent = true}},
+    {&TForm1::Label31, "Label31", "Form1", 512, 160, 21, 37, "<", FontCode::A32, {.transparent = true}},
+    {&TForm1::Label32, "Label32", "Form1", 512, 224, 21, 37, "<", FontCode::A32, {.transparent = true}},
+    {&TForm1::Shape12, "Shape12", "Form1", 320, 154, 4, 31, nullptr, FontCode::Parent, {.penWidth = 3}},
+    {&TForm1::Shape16, "Shape16", "Form1", 336, 106, 4, 25, nullptr, FontCode::Parent, {.penWidth = 3}},
+    {&TForm1::Shape18, "Shape18", "Form1", 176, 155, 4, 38, nullptr, FontCode::Parent, {.penWidth = 3}},
+    {&TForm1::Label33, "Label33", "Form1", 592, 152, 61, 24, "ACK(b)", FontCode::T21, {}},
+    {&TForm1::Label34, "Label34", "Form1", 592, 248, 60, 24, "ACK(a)", FontCode::T21, {}},
+    {&TForm1::Label35, "Label35", "Form1", 592, 216, 58, 24, "STB(a)", FontCode::T21, {}},
+    {&TForm1::Label36, "Label36", "Form1", 592, 184, 59, 24, "STB(b)", FontCode::T21, {}},
+    {&TForm1::Label37, "Label37", "Form1", 600, 56, 25, 24, "KA", FontCode::T21, {}},
+    {&TForm1::Label43, "Label43", "Form1", 600, 88, 24, 24, "KB", FontCode::T21, {}},
+    {&TForm1::Panel1, "Panel1", "Form1", 64, 24, 81, 153, nullptr, FontCode::Parent, {.tabOrder = 0}},
+    {&TForm1::Label1, "Label1", "Panel1", 24, 8, 37, 20, "CPU", FontCode::H16, {}},
+    {&TForm1::Edit1, "Edit1", "Panel1", 8, 80, 65, 21, nullptr, FontCode::Parent, {.enabled = false, .tabOrder = 0}},
+    {&TForm1::Panel2, "Panel2", "Form1", 376, 24, 137, 281, nullptr, FontCode::Parent, {.tabOrder = 1}},
+    {&TForm1::Label3, "Label3", "Panel2", 40, 8, 29, 20, "PPI", FontCode::H16, {}},
+    {&TForm1::Label4, "Label4", "Panel2", 32, 24, 47, 20, "I8255", FontCode::H16, {}},
+    {&TForm1::Label15, "Label15", "Panel2", 8, 64, 31, 24, "WR", FontCode::T21, {}},
+    {&TForm1::Shape6, "Shape6", "Panel2", 8, 65, 33, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label14, "Label14", "Panel2", 8, 96, 26, 24, "RD", FontCode::T21, {}},
+    {&TForm1::Shape7, "Shape7", "Panel2", 8, 97, 25, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label17, "Label17", "Panel2", 8, 16, 13, 24, "D", FontCode::T21, {}},
+    {&TForm1::Label18, "Label18", "Panel2", 8, 120, 23, 24, "A1", FontCode::T21, {}},
+    {&TForm1::Label21, "Label21", "Panel2", 8, 152, 23, 24, "A0", FontCode::T21, {}},
+    {&TForm1::Label27, "Label27", "Panel2", 8, 192, 25, 24, "CS", FontCode::T21, {}},
+    {&TForm1::Label38, "Label38", "Panel2", 88, 16, 47, 24, "PC(7)", FontCode::T21, {}},
+    {&TForm1::Label39, "Label39", "Panel2", 82, 144, 47, 24, "PC(1)", FontCode::T21, {}},
+    {&TForm1::Label40, "Label40", "Panel2", 82, 176, 47, 24, "PC(5)", FontCode::T21, {}},
+    {&TForm1::Label41, "Label41", "Panel2", 90, 48, 25, 24, "PA", FontCode::T21, {}},
+    {&TForm1::Shape22, "Shape22", "Panel2", 8, 193, 25, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
+    {&TForm1::Label57, "Label57", "Panel2", 90, 80, 24, 24, "PB", FontCode::T21, {}},
+    {&TForm1::Label29, "Label29", "Panel2", 82, 208, 47, 24, "PC(4)", FontCode::T21, {}},
+    {&TForm1::Label30, "Label30", "Panel2", 82, 240, 47, 24, "PC(0)", FontCode::T21, {}},
+    {&TForm1::Panel3, "Panel3", "Form1", 776, 24, 113, 273, nullptr, FontCode::Parent, {.tabOrder = 2}},
+    {&TForm1::Label2, "Label2", "Panel3", 40, 16, 35, 20, "OBJ", FontCode::H16, {}},
+    {&TForm1::Button1, "Button1", "Panel3", 16, 184, 81, 25, "Кн1 (start)", FontCode::Parent, {.tabOrder = 0}},
+    {&TForm1::Button2, "Button2", "Panel3", 16, 224, 81, 25, "Кн2 (stop)", FontCode::Parent, {.tabOrder = 1}},
+    {&TForm1::Edit2, "Edit2", "Panel3", 24, 56, 65, 21, nullptr, FontCode::Parent, {.enabled = false, .tabOrder = 2}},
+    {&TForm1::Panel4, "Panel4", "Form1", 240, 176, 57, 121, nullptr, FontCode::F11B, {.tabOrder = 3}},
+    {&TForm1::Label42, "Label42", "Panel4", 8, 1, 41, 24, "DC 1", FontCode::T21, {}},
+    {&TForm1::TrackBar1, "TrackBar1", "Form1", 96, 584, 561, 45, nullptr, FontCode::Parent, {.tabOrder = 4, .min = 100, .max = 1000, .position = 1000}},
+    {&TForm1::main, "main", "Form1", 0, 0, 0, 0, nullptr, FontCode::Parent, {.enabled = false}},
+};
+}  // namespace
+
+std::span<const ControlRow> Controls() { return kControls; }
+
+}  // namespace layout

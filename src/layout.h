@@ -1,0 +1,56 @@
+// The main window's stored layout: the window's own properties, the fonts, and one row per
+// control in creation order. TForm1::ReadState reads it in one loop.
+#pragma once
+
+#include <span>
+#include <variant>
+
+#include "unit1.h"
+
+namespace layout {
+
+// The fonts of the layout. Parent: the control uses its parent's font.
+enum class FontCode { Parent, F11, F11B, T21, H16, A32, A39, D80 };
+
+// Sets `font` to the face, height, weight and character set that `code` names; Parent leaves
+// it alone.
+void ApplyFont(FontCode code, vcl::TFont& font);
+
+// Which member of TForm1 a row creates; the alternative also says which kind of control it is.
+using ControlSlot =
+    std::variant<TShape* TForm1::*, TLabel* TForm1::*, TPanel* TForm1::*, TEdit* TForm1::*,
+                 vcl::TButton* TForm1::*, TTrackBar* TForm1::*, TTimer* TForm1::*>;
+
+// The "Other" column: only what a row lists differs from these.
+struct Options {
+  int penWidth = 1;
+  bool transparent = false;
+  bool enabled = true;
+  int tabOrder = -1;
+  int min = 0;
+  int max = 10;
+  int position = 0;
+};
+
+struct ControlRow {
+  ControlSlot slot;
+  const char* name;
+  const char* parent;
+  int left, top, width, height;
+  const char* caption;  // nullptr: no text
+  FontCode font;
+  Options other;
+};
+
+struct WindowProperties {
+  const char* caption;
+  int clientWidth, clientHeight;
+  int screenLeft, screenTop;
+  vcl::TColor color;
+  FontCode font;
+};
+
+extern const WindowProperties kWindow;
+std::span<const ControlRow> Controls();
+
+}  // namespace layout

@@ -1,0 +1,154 @@
+// Signal groups and the transfer sequencer.
+#include "transfer.h"
+
+#include <iterator>
+
+using vcl::clBlack;
+using vcl::clYellow;
+
+std::uint16_t Phase = 0;
+std::uint16_t CpuCount = 0;
+bool Running = false;
+bool StopRequested = false;
+
+namespace {
+using Wire = TShape* TForm1::*;
+using Label = TLabel* TForm1::*;
+
+const Wire kReadyWires[] = {&TForm1::Shape4};
+const Label kReadyLabels[] = {&TForm1::Label12};
+// The data, control and address buses with their branches, and the decoder's output to CS.
+const Wire kCpuBusWires[] = {&TForm1::Shape2,  &TForm1::Shape5,  &TForm1::Shape8,
+                             &TForm1::Shape10, &TForm1::Shape11, &TForm1::Shape12,
+                             &TForm1::Shape13, &TForm1::Shape14, &TForm1::Shape15,
+                             &TForm1::Shape16, &TForm1::Shape17, &TForm1::Shape18};
+const Label kCpuBusLabels[] = {&TForm1::Label5,  &TForm1::Label6,  &TForm1::Label11,
+                               &TForm1::Label16, &TForm1::Label19, &TForm1::Label20,
+                               &TForm1::Label23, &TForm1::Label24, &TForm1::Label26,
+                               &TForm1::Label60, &TForm1::Label64, &TForm1::Label66};
+const Wire kKBWires[] = {&TForm1::Shape1};
+const Label kKBLabels[] = {&TForm1::Label8};
+const Wire kStbBWires[] = {&TForm1::Shape9};
+const Label kStbBLabels[] = {&TForm1::Label10};
+const Wire kAckBWires[] = {&TForm1::Shape34};
+const Label kAckBLabels[] = {&TForm1::Label31};
+const Wire kKAWires[] = {&TForm1::Shape41};
+const Label kKALabels[] = {&TForm1::Label77};
+const Wire kStbAWires[] = {&TForm1::Shape3};
+const Label kStbALabels[] = {&TForm1::Label32};
+const Wire kAckAWires[] = {&TForm1::Shape19};
+const Label kAckALabels[] = {&TForm1::Label28};
+
+// Indexed by TSignalGroup.
+const TSignalGroupMembers kGroups[] = {
+    {kReadyWires, kReadyLabels}, {kCpuBusWires, kCpuBusLabels}, {kKBWires, kKBLabels},
+    {kStbBWires, kStbBLabels},   {kAckBWires, kAckBLabels},     {kKAWires, kKALabels},
+    {kStbAWires, kStbALabels},   {kAckAWires, kAckALabels},
+};
+static_assert(std::size(kGroups) == sgAckA + 1);
+
+}  // namespace
+
+const TSignalGroupMembers& GroupMembers(TSignalGroup group) { return kGroups[group]; }
+
+void PaintGroup(TSignalGroup group, TColor color) {
+  const TSignalGroupMembers& members = kGroups[group];
+  for (Wire wire : members.wires) (Form1->*wire)->Pen().SetColor(color);
+  for (Label label : members.labels) (Form1->*label)->Font().SetColor(color);
+  for (Wire wire : members.wires) (Form1->*wire)->Repaint();
+  for (Label label : members.labels) (Form1->*label)->Repaint();
+}
+
+void PaintAllGroups(TColor color) {
+  for (int group = sgReady; group <= sgAckA; ++group) {
+    PaintGroup(static_cast<TSignalGroup>(group), color);
+  }
+}
+
+void ShowCounts() {
+  Form1->Edit1->SetText(vcl::IntToStr(CpuCount));
+  Form1->Edit2->SetText(vcl::IntToStr(TotalCount - static_cast<int>(CpuCount)));
+}
+
+void InitTransfer() {
+  PaintAllGroups(clBlack);
+  CpuCount = TotalCount;
+  ShowCounts();
+}
+
+void StartTransfer() {
+  if (Running) return;
+  Running = true;
+  Phase = 0;
+  Form1->main->SetEnabled(true);
+}
+
+void RequestStop() { StopRequested = true; }
+
+namespace {
+// At the end of a pass: a pending Stop darkens everything and ends the run.
+void StopCheck() {
+  if (!StopRequested) return;
+  PaintAllGroups(clBlack);
+  Running = false;
+  StopRequested = false;
+  Form1->main->SetEnabled(false);
+}
+}  // namespace
+
+void StepTransfer() {
+  switch (Phase) {
+    case 0:  // prelude: the object is ready
+      PaintGroup(sgReady, clYellow);
+      Phase = 1;
+      break;
+    case 1:  // prelude: the CPU's buses; with nothing on the CPU side the run begins with input
+      PaintGroup(sgCpuBus, clYellow);
+      Phase = CpuCount == 0 ? 6 : 2;
+      break;
+    case 2:  // output pass through port B
+      PaintGroup(sgKB, clYellow);
+      Phase = 3;
+      break;
+    case 3:
+      PaintGroup(sgStbB, clYellow);
+      Phase = 4;
+      break;
+    case 4:
+      PaintGroup(sgAckB, clYellow);
+      CpuCount = static_cast<std::uint16_t>(CpuCount - 1);
+      ShowCounts();
+      Phase = 5;
+      break;
+    case 5:
+      PaintGroup(sgKB, clBlack);
+      PaintGroup(sgStbB, clBlack);
+      PaintGroup(sgAckB, clBlack);
+      Phase = CpuCount != 0 ? 2 : 6;
+      StopCheck();
+      break;
+    case 6:  // input pass through port A
+      PaintGroup(sgKA, clYellow);
+      Phase = 7;
+      break;
+    case 7:
+      PaintGroup(sgStbA, clYellow);
+      Phase = 8;
+      break;
+    case 8:
+      PaintGroup(sgAckA, clYellow);
+      CpuCount = static_cast<std::uint16_t>(CpuCount + 1);
+      ShowCounts();
+      Phase = 9;
+      break;
+    case 9:
+      PaintGroup(sgKA, clBlack);
+      PaintGroup(sgStbA, clBlack);
+      PaintGroup(sgAckA, clBlack);
+      Phase = CpuCount == TotalCount ? 2 : 6;
+      StopCheck();
+      break;
+    default:
+      break;
+  }
+}

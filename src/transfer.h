@@ -1,0 +1,43 @@
+// The transfer model: the eight signal groups of the diagram and the ten-phase sequencer that
+// lights and darkens them, keeps the counts and honours Start and Stop. It reaches the window
+// only through Form1's wires and labels (colour, redraw), the two displays' text and the step
+// timer's Enabled.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "unit1.h"
+
+enum TSignalGroup { sgReady, sgCpuBus, sgKB, sgStbB, sgAckB, sgKA, sgStbA, sgAckA };
+
+// The members of one group, named by control, in table order.
+struct TSignalGroupMembers {
+  std::span<TShape* TForm1::* const> wires;
+  std::span<TLabel* TForm1::* const> labels;
+};
+const TSignalGroupMembers& GroupMembers(TSignalGroup group);
+
+// Sets the pen colour of every member wire, then the font colour of every member label, then
+// redraws every member at once, wires first, so the colours are on the screen on return.
+void PaintGroup(TSignalGroup group, TColor color);
+// PaintGroup for all eight groups in enumeration order.
+void PaintAllGroups(TColor color);
+
+// The sequencer's state, one instance for the program.
+extern std::uint16_t Phase;     // the phase to perform at the next tick, 0 to 9
+extern std::uint16_t CpuCount;  // units on the CPU side
+extern bool Running;            // a run is in progress
+extern bool StopRequested;      // Stop was pressed and has not been honoured yet
+constexpr int TotalCount = 10;  // units in the system
+
+// All groups black, ten units on the CPU side, the displays showing it. Runs once from FormCreate.
+void InitTransfer();
+// Writes CpuCount and TotalCount - CpuCount to the two displays.
+void ShowCounts();
+// Start: ignored while running; otherwise begins a run at phase 0 and enables the step timer.
+void StartTransfer();
+// Stop: remembered until the end of the current or next pass.
+void RequestStop();
+// One tick: performs the current phase and sets the next.
+void StepTransfer();

@@ -1,0 +1,126 @@
+// The trackbar on QSlider, with the end-of-action notifications a slider user expects.
+#include "vcl/comctrls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QSlider>
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+// Gives the slider's thumb the trackbar's ThumbLength across the track.
+class ThumbStyle final : public QProxyStyle {
+ public:
+  explicit ThumbStyle(int thumbLength) : thumbLength_(thumbLength) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_SliderControlThickness) return thumbLength_;
+    if (metric == PM_SliderThickness) return thumbLength_ + 4;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  int thumbLength_;
+};
+}  // namespace
+
+class TrackBarSlider final : public QSlider {
+ public:
+  explicit TrackBarSlider(TTrackBar* owner) : QSlider(Qt::Horizontal), owner_(owner) {
+    setTickPosition(QSlider::TicksBelow);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  void SetThumbStyle(int thumbLength) {
+    auto* style = new ThumbStyle(thumbLength);
+    style->setParent(this);
+    setStyle(style);
+  }
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override {
+    QSlider::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) owner_->Changed();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QSlider::mouseReleaseEvent(event);
+    owner_->Changed();
+  }
+
+ private:
+  TTrackBar* owner_;
+};
+
+TTrackBar::TTrackBar(TComponent* owner)
+    : TWinControl(owner, new TrackBarSlider(this)),
+      slider_(static_cast<TrackBarSlider*>(Widget())) {
+  Apply();
+  slider_->SetThumbStyle(thumbLength_);
+  QObject::connect(slider_, &QSlider::valueChanged, slider_, [this](int value) {
+    if (applying_ || value == position_) return;
+    position_ = value;
+    Changed();
+  });
+}
+
+void TTrackBar::Apply() {
+  applying_ = true;
+  slider_->setRange(min_, max_);
+  slider_->setValue(position_);
+  slider_->setSingleStep(lineSize_);
+  slider_->setPageStep(pageSize_);
+  slider_->setTickInterval(frequency_);
+  applying_ = false;
+}
+
+void TTrackBar::SetMin(int value) {
+  if (min_ == value) return;
+  min_ = value;
+  max_ = std::max(max_, min_);
+  SetPosition(position_);
+  Apply();
+}
+
+void TTrackBar::SetMax(int value) {
+  if (max_ == value) return;
+  max_ = value;
+  min_ = std::min(min_, max_);
+  SetPosition(position_);
+  Apply();
+}
+
+void TTrackBar::SetPosition(int value) {
+  value = std::clamp(value, min_, max_);
+  if (position_ == value) return;
+  position_ = value;
+  Apply();
+  Changed();
+}
+
+void TTrackBar::SetLineSize(int value) {
+  lineSize_ = value;
+  Apply();
+}
+
+void TTrackBar::SetPageSize(int value) {
+  pageSize_ = value;
+  Apply();
+}
+
+void TTrackBar::SetFrequency(int value) {
+  frequency_ = value;
+  Apply();
+}
+
+void TTrackBar::SetThumbLength(int value) {
+  if (thumbLength_ == value) return;
+  thumbLength_ = value;
+  slider_->SetThumbStyle(thumbLength_);
+}
+
+void TTrackBar::Changed() {
+  if (onChange_) onChange_(this);
+}
+
+}  // namespace vcl

@@ -1,0 +1,146 @@
+// The base classes of the window class library: components with owners and names, controls with
+// a parent, bounds and an immediate repaint, graphic controls that paint themselves, and windowed
+// controls that hold children and take part in the tab order.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "vcl/graphics.h"
+
+class QPainter;
+
+namespace vcl {
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+};
+
+// An event handler; Sender is the object that raised the event.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A named object owned by another: the owner destroys what it owns, newest first.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+
+  QString Name() const { return name_; }
+  void SetName(const QString& name) { name_ = name; }
+  TComponent* Owner() const { return owner_; }
+  // The owned component with this name, or nullptr.
+  TComponent* FindComponent(const QString& name) const;
+  const std::vector<TComponent*>& Components() const { return components_; }
+
+ private:
+  TComponent* owner_;
+  QString name_;
+  std::vector<TComponent*> components_;
+};
+
+class TWinControl;
+
+// Something visible inside a parent: bounds in the parent's client coordinates, a font and a
+// colour, and Repaint, which draws the control before it returns.
+class TControl : public TComponent {
+ public:
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  // Places the control in `parent`; graphic controls stay below the parent's windowed ones.
+  void SetParent(TWinControl* parent);
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetBounds(int left, int top, int width, int height);
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+
+  // The control's own font; writing to it turns ParentFont off.
+  TFont& Font();
+  bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool parentFont);
+  // The font the control draws with: its parent's while ParentFont is on.
+  const TFont& EffectiveFont() const;
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+
+  // Draws the control at once, inside this call.
+  void Repaint();
+  // Asks for a redraw when the event loop next runs.
+  void Invalidate();
+
+  virtual bool IsWindowed() const = 0;
+  QWidget* Widget() const { return widget_; }
+
+ protected:
+  TControl(TComponent* owner, QWidget* widget);
+  // Called after the effective font or colour changed.
+  virtual void FontChanged();
+  virtual void ColorChanged() { Invalidate(); }
+
+ private:
+  QPointer<QWidget> widget_;
+  TWinControl* parent_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TColor color_ = clBtnFace;
+  TFont font_;
+  bool parentFont_ = true;
+  bool visible_ = true;
+  QString hint_;
+
+  friend class TWinControl;
+};
+
+// A control without a window of its own: it paints itself over whatever lies beneath.
+class TGraphicControl : public TControl {
+ public:
+  bool IsWindowed() const override { return false; }
+  // Draws the control into its own rectangle; reads state only.
+  virtual void Paint(QPainter& canvas) const = 0;
+
+ protected:
+  explicit TGraphicControl(TComponent* owner);
+};
+
+// A control with a window of its own. It can hold other controls and covers the graphic controls
+// of its parent.
+class TWinControl : public TControl {
+ public:
+  bool IsWindowed() const override { return true; }
+  const std::vector<TControl*>& Controls() const { return controls_; }
+
+  // Position among the windowed siblings in keyboard order; -1 until set.
+  int TabOrder() const { return tabOrder_; }
+  void SetTabOrder(int order) { tabOrder_ = order; }
+  // Whether the control can take keyboard focus at all.
+  virtual bool CanFocus() const { return false; }
+
+ protected:
+  TWinControl(TComponent* owner, QWidget* widget);
+  void FontChanged() override;
+
+ private:
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+
+  std::vector<TControl*> controls_;
+  int tabOrder_ = -1;
+
+  friend class TControl;
+};
+
+}  // namespace vcl

@@ -1,0 +1,88 @@
+// TForm, a top-level window built from a stored layout, and TApplication, which creates the
+// forms and runs the message loop.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "vcl/controls.h"
+
+class QApplication;
+
+namespace vcl {
+
+enum class TBorderStyle { Sizeable, Single };
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
+  void SetClientSize(int width, int height);
+  // Where the window is first shown, in screen pixels.
+  void SetScreenPosition(int left, int top);
+  // Single: a fixed frame the user cannot drag to another size.
+  void SetBorderStyle(TBorderStyle style);
+
+  void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
+
+  // Builds the form: ReadState creates the controls, then OnCreate runs, then the window is
+  // shown if Visible. Nothing is on the screen before OnCreate has finished.
+  void Create();
+
+  void Show();
+  // The first control in tab order that can take the focus, or nullptr.
+  TWinControl* FirstTabStop() const;
+
+ protected:
+  // Creates the form's controls and binds their events.
+  virtual void ReadState() {}
+  void ColorChanged() override;
+
+ private:
+  void ApplyTabOrder();
+  void ApplySize();
+
+  QString caption_;
+  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
+  int screenLeft_ = 0, screenTop_ = 0;
+  bool positioned_ = false;
+  TNotifyEvent onCreate_;
+};
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // Connects to the display. Where none can be opened it prints one line saying so and exits
+  // the process with status 1.
+  void Initialize(int& argc, char** argv);
+
+  // Creates a form of class T: `reference` is set before any of its controls exist, then the
+  // form is built with TForm::Create. The first form created is the main form.
+  template <typename T>
+  void CreateForm(T*& reference) {
+    auto* form = new T(this);
+    reference = form;
+    if (!mainForm_) mainForm_ = form;
+    form->Create();
+  }
+
+  TForm* MainForm() const { return mainForm_; }
+  // Runs the message loop until the main form is closed; returns the exit status.
+  int Run();
+
+ private:
+  std::unique_ptr<QApplication> app_;
+  TForm* mainForm_ = nullptr;
+};
+
+// The one application object.
+extern TApplication* Application;
+
+}  // namespace vcl

@@ -1,0 +1,99 @@
+// Colours, pens and fonts: value holders that report real changes to their owner.
+#include "vcl/graphics.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace vcl {
+
+namespace {
+constexpr std::uint32_t kSystemColorFlag = 0x80000000u;
+
+QPalette::ColorRole SystemRole(std::uint32_t index) {
+  switch (index) {
+    case 0x05:
+      return QPalette::Base;
+    case 0x08:
+      return QPalette::WindowText;
+    case 0x0F:
+      return QPalette::Button;
+    case 0x10:
+      return QPalette::Dark;
+    case 0x14:
+      return QPalette::Light;
+    default:
+      return QPalette::Window;
+  }
+}
+}  // namespace
+
+QColor ColorToQColor(TColor color) {
+  const auto value = static_cast<std::uint32_t>(color);
+  if ((value & kSystemColorFlag) != 0) {
+    return QGuiApplication::palette().color(QPalette::Active, SystemRole(value & 0xFFu));
+  }
+  return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
+                static_cast<int>((value >> 16) & 0xFFu));
+}
+
+QString IntToStr(long long value) { return QString::number(value); }
+
+void TPen::SetColor(TColor color) {
+  if (color_ == color) return;
+  color_ = color;
+  Changed();
+}
+
+void TPen::SetWidth(int width) {
+  if (width_ == width) return;
+  width_ = width;
+  Changed();
+}
+
+void TPen::Changed() {
+  if (onChange_) onChange_();
+}
+
+template <typename T>
+void TFont::Set(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
+  Changed();
+}
+
+void TFont::SetName(const QString& name) { Set(name_, name); }
+void TFont::SetHeight(int pixels) { Set(height_, pixels); }
+void TFont::SetStyle(TFontStyle style) { Set(style_, style); }
+void TFont::SetColor(TColor color) { Set(color_, color); }
+void TFont::SetCharset(int charset) { Set(charset_, charset); }
+void TFont::SetStretch(int percent) { Set(stretch_, percent); }
+void TFont::SetTopLeading(int pixels) { Set(topLeading_, pixels); }
+
+void TFont::Assign(const TFont& other) {
+  const bool same = name_ == other.name_ && height_ == other.height_ && style_ == other.style_ &&
+                    color_ == other.color_ && charset_ == other.charset_ &&
+                    stretch_ == other.stretch_ && topLeading_ == other.topLeading_;
+  if (same) return;
+  name_ = other.name_;
+  height_ = other.height_;
+  style_ = other.style_;
+  color_ = other.color_;
+  charset_ = other.charset_;
+  stretch_ = other.stretch_;
+  topLeading_ = other.topLeading_;
+  Changed();
+}
+
+QFont TFont::ToQFont() const {
+  QFont font(name_);
+  font.setPixelSize(height_);
+  font.setBold(style_ == TFontStyle::Bold);
+  font.setStretch(stretch_);
+  return font;
+}
+
+void TFont::Changed() {
+  if (onChange_) onChange_();
+}
+
+}  // namespace vcl

@@ -1,0 +1,98 @@
+// Colours, pens and fonts of the window class library, and integer-to-text conversion.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace vcl {
+
+// A colour as 0x00BBGGRR (red in the lowest byte). Values with the top bit set name a
+// system colour, resolved through the application palette when drawn.
+enum TColor : std::uint32_t {
+  clBlack = 0x00000000,
+  clGray = 0x00808080,
+  clYellow = 0x0000FFFF,
+  clWhite = 0x00FFFFFF,
+  clWindow = 0x80000005,
+  clWindowText = 0x80000008,
+  clBtnFace = 0x8000000F,
+  clBtnShadow = 0x80000010,
+  clBtnHighlight = 0x80000014,
+};
+
+// The colour to draw with: fixed colours convert bit for bit, system colours come from the
+// application's palette.
+QColor ColorToQColor(TColor color);
+
+// Decimal text of an integer: plain digits, a leading minus sign for negative values.
+QString IntToStr(long long value);
+
+// Called by a pen or font when one of its properties really changed.
+using TChangeEvent = std::function<void()>;
+
+// The pen a shape strokes its outline with.
+class TPen {
+ public:
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  int Width() const { return width_; }
+  void SetWidth(int width);
+  void SetOnChange(TChangeEvent handler) { onChange_ = std::move(handler); }
+
+ private:
+  void Changed();
+  TColor color_ = clBlack;
+  int width_ = 1;
+  TChangeEvent onChange_;
+};
+
+enum class TFontStyle { Regular, Bold };
+
+// A font: face, character height in pixels, weight, colour and character set. Stretch (percent
+// of normal width) and TopLeading (blank pixels above the ascent, as in a taller character cell)
+// let a substitute face match the metrics a layout was designed with.
+class TFont {
+ public:
+  static constexpr int DefaultCharset = 1;
+
+  QString Name() const { return name_; }
+  void SetName(const QString& name);
+  int Height() const { return height_; }
+  void SetHeight(int pixels);
+  TFontStyle Style() const { return style_; }
+  void SetStyle(TFontStyle style);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  int Charset() const { return charset_; }
+  void SetCharset(int charset);
+  int Stretch() const { return stretch_; }
+  void SetStretch(int percent);
+  int TopLeading() const { return topLeading_; }
+  void SetTopLeading(int pixels);
+
+  // Copies every property but the change handler, then reports one change if anything differed.
+  void Assign(const TFont& other);
+  void SetOnChange(TChangeEvent handler) { onChange_ = std::move(handler); }
+
+  // The Qt font with this face, pixel size, weight and stretch.
+  QFont ToQFont() const;
+
+ private:
+  template <typename T>
+  void Set(T& field, const T& value);
+  void Changed();
+
+  QString name_ = QStringLiteral("Liberation Sans");
+  int height_ = 11;
+  TFontStyle style_ = TFontStyle::Regular;
+  TColor color_ = clWindowText;
+  int charset_ = DefaultCharset;
+  int stretch_ = 100;
+  int topLeading_ = 0;
+  TChangeEvent onChange_;
+};
+
+}  // namespace vcl

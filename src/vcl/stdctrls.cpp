@@ -1,0 +1,80 @@
+// Panels, edits and buttons on top of the nearest Qt widgets.
+#include "vcl/stdctrls.h"
+
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace vcl {
+
+namespace {
+class PanelWidget final : public QWidget {
+ public:
+  explicit PanelWidget(const TPanel* panel) : panel_(panel) { setFocusPolicy(Qt::NoFocus); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter canvas(this);
+    const int w = width();
+    const int h = height();
+    canvas.fillRect(rect(), ColorToQColor(panel_->Color()));
+    const QColor light = ColorToQColor(clBtnHighlight);
+    const QColor shadow = ColorToQColor(clBtnShadow);
+    canvas.fillRect(QRect(0, 0, w, 1), light);
+    canvas.fillRect(QRect(0, 0, 1, h), light);
+    canvas.fillRect(QRect(0, h - 1, w, 1), shadow);
+    canvas.fillRect(QRect(w - 1, 0, 1, h), shadow);
+  }
+
+ private:
+  const TPanel* panel_;
+};
+}  // namespace
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner, new PanelWidget(this)) {}
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit), edit_(static_cast<QLineEdit*>(Widget())) {
+  SetColor(clWindow);
+  QPalette palette = edit_->palette();
+  const QColor base = ColorToQColor(clWindow);
+  palette.setColor(QPalette::Active, QPalette::Base, base);
+  palette.setColor(QPalette::Inactive, QPalette::Base, base);
+  palette.setColor(QPalette::Disabled, QPalette::Base, base);
+  edit_->setPalette(palette);
+  edit_->setReadOnly(false);
+  edit_->setFocusPolicy(Qt::StrongFocus);
+}
+
+void TEdit::SetText(const QString& text) {
+  if (text_ == text) return;
+  text_ = text;
+  edit_->setText(text_);
+}
+
+void TEdit::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  edit_->setEnabled(enabled_);
+}
+
+TButton::TButton(TComponent* owner)
+    : TWinControl(owner, new QPushButton), button_(static_cast<QPushButton*>(Widget())) {
+  button_->setFocusPolicy(Qt::StrongFocus);
+  button_->setAutoDefault(false);
+  QObject::connect(button_, &QPushButton::clicked, button_, [this] {
+    if (onClick_) onClick_(this);
+  });
+}
+
+void TButton::SetCaption(const QString& caption) {
+  if (caption_ == caption) return;
+  caption_ = caption;
+  button_->setText(caption_);
+}
+
+void TButton::Click() {
+  if (onClick_) onClick_(this);
+}
+
+}  // namespace vcl

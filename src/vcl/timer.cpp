@@ -1,0 +1,43 @@
+// The timer on a precise QTimer.
+#include "vcl/timer.h"
+
+#include <QTimer>
+
+namespace vcl {
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(new QTimer) {
+  timer_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
+    if (onTimer_) onTimer_(this);
+  });
+}
+
+TTimer::~TTimer() { delete timer_; }
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Update();
+}
+
+void TTimer::SetInterval(int milliseconds) {
+  if (interval_ == milliseconds) return;
+  interval_ = milliseconds;
+  Update();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+  onTimer_ = std::move(handler);
+  Update();
+}
+
+bool TTimer::Active() const { return timer_->isActive(); }
+
+int TTimer::RemainingTime() const { return timer_->remainingTime(); }
+
+void TTimer::Update() {
+  timer_->stop();
+  if (enabled_ && interval_ > 0 && onTimer_) timer_->start(interval_);
+}
+
+}  // namespace vcl

@@ -1,0 +1,419 @@
+// The window class library's own rules, tested without any program on top of it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <memory>
+
+#include "support/pixels.h"
+#include "vcl/comctrls.h"
+#include "vcl/forms.h"
+#include "vcl/label.h"
+#include "vcl/shape.h"
+#include "vcl/stdctrls.h"
+#include "vcl/timer.h"
+
+using namespace vcl;
+using testing_support::Snapshot;
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// A shown, grey form of the given client size; its controls are added by each test.
+class FormFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TForm>(nullptr);
+    form->SetColor(clGray);
+    form->SetClientSize(200, 120);
+  }
+  void ShowAndSettle() {
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    QApplication::processEvents();
+  }
+  std::unique_ptr<TForm> form;
+};
+
+const QColor kYellow(255, 255, 0);
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kGray(128, 128, 128);
+
+}  // namespace
+
+TEST(Colors, FixedColorsConvertBitForBitAndSystemColorsFollowThePalette) {
+  struct Case {
+    TColor color;
+    QColor expected;
+  };
+  const Case fixed[] = {{clBlack, QColor(0, 0, 0)},
+                        {clYellow, QColor(255, 255, 0)},
+                        {clGray, QColor(128, 128, 128)},
+                        {static_cast<TColor>(0x00123456), QColor(0x56, 0x34, 0x12)}};
+  for (const Case& c : fixed) EXPECT_EQ(ColorToQColor(c.color), c.expected) << std::hex << c.color;
+
+  const QPalette saved = QApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::Button, QColor(1, 2, 3));
+  palette.setColor(QPalette::Light, QColor(4, 5, 6));
+  palette.setColor(QPalette::Dark, QColor(7, 8, 9));
+  palette.setColor(QPalette::Base, QColor(10, 11, 12));
+  palette.setColor(QPalette::WindowText, QColor(13, 14, 15));
+  QApplication::setPalette(palette);
+  const Case system[] = {{clBtnFace, QColor(1, 2, 3)},
+                         {clBtnHighlight, QColor(4, 5, 6)},
+                         {clBtnShadow, QColor(7, 8, 9)},
+                         {clWindow, QColor(10, 11, 12)},
+                         {clWindowText, QColor(13, 14, 15)}};
+  for (const Case& c : system) EXPECT_EQ(ColorToQColor(c.color), c.expected) << std::hex << c.color;
+  QApplication::setPalette(saved);
+}
+
+TEST(IntToStr, PlainDecimalDigitsWithMinusSign) {
+  const std::pair<long long, const char*> cases[] = {
+      {0, "0"}, {7, "7"}, {10, "10"}, {-1, "-1"}, {65535, "65535"}, {-65525, "-65525"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(IntToStr(value), QString(text));
+}
+
+TEST(ShapeStrokeRule, OutlineAndBandsFollowThePenWidth) {
+  // 10 x 10 with a 3-pixel pen: outline through columns 1 and 8, bands 0..2 and 7..9.
+  const auto strokes = TShape::StrokeRectangle(10, 10, 3);
+  EXPECT_EQ(strokes.brush, QRect(1, 1, 8, 8));
+  ASSERT_EQ(strokes.pen.size(), 4u);
+  EXPECT_EQ(strokes.pen[0], QRect(0, 0, 10, 3));
+  EXPECT_EQ(strokes.pen[1], QRect(0, 7, 10, 3));
+  EXPECT_EQ(strokes.pen[2], QRect(0, 0, 3, 10));
+  EXPECT_EQ(strokes.pen[3], QRect(7, 0, 3, 10));
+}
+
+class ShapeDrawing : public FormFixture {};
+
+TEST_F(ShapeDrawing, WirePenWidthsGiveSolidBarsAndThinPensShowTheBrush) {
+  struct Case {
+    int width, height, pen;
+    bool solid;
+  };
+  const Case cases[] = {{225, 3, 10, true}, {265, 5, 10, true}, {33, 3, 10, true},
+                        {4, 81, 3, true},   {4, 25, 3, true},   {40, 30, 1, false},
+                        {40, 30, 3, false}};
+  std::vector<TShape*> shapes;
+  int y = 0;
+  for (const Case& c : cases) {
+    auto* s = new TShape(form.get());
+    s->SetParent(form.get());
+    s->SetBounds(0, y, c.width, c.height);
+    s->Pen().SetWidth(c.pen);
+    s->Pen().SetColor(clYellow);
+    shapes.push_back(s);
+    y += c.height + 2;
+  }
+  form->SetClientSize(300, y);
+  ShowAndSettle();
+  const Snapshot shot(form->Widget());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const QRect r(shapes[i]->Left(), shapes[i]->Top(), c.width, c.height);
+    if (c.solid) {
+      EXPECT_TRUE(shot.AllOf(r, kYellow)) << c.width << "x" << c.height << " pen " << c.pen << ": "
+                                          << shot.FirstOther(r, kYellow);
+    } else {
+      const QRect inner = r.adjusted(c.pen, c.pen, -c.pen, -c.pen);
+      EXPECT_TRUE(shot.AllOf(inner, kWhite)) << shot.FirstOther(inner, kWhite);
+      EXPECT_TRUE(shot.AllOf(QRect(r.left(), r.top(), c.width, c.pen), kYellow));
+      EXPECT_TRUE(shot.AllOf(QRect(r.left(), r.top(), c.pen, c.height), kYellow));
+      EXPECT_TRUE(shot.AllOf(QRect(r.right() - c.pen + 1, r.top(), c.pen, c.height), kYellow));
+    }
+  }
+}
+
+TEST_F(ShapeDrawing, RepaintPutsTheNewColourOnTheScreenBeforeItReturns) {
+  auto* s = new TShape(form.get());
+  s->SetParent(form.get());
+  s->SetBounds(10, 10, 100, 3);
+  s->Pen().SetWidth(10);
+  ShowAndSettle();
+  QScreen* screen = form->Widget()->screen();
+  auto onScreen = [&] {
+    return Snapshot(screen->grabWindow(form->Widget()->winId()).toImage()).At(50, 11);
+  };
+  ASSERT_EQ(onScreen(), kBlack);
+  s->Pen().SetColor(clYellow);  // no event processing from here on
+  EXPECT_EQ(onScreen(), kBlack) << "the colour change alone must wait for a redraw";
+  s->Repaint();
+  EXPECT_EQ(onScreen(), kYellow);
+}
+
+TEST_F(ShapeDrawing, WritingTheValueAlreadyHeldCausesNoRedraw) {
+  auto* s = new TShape(form.get());
+  s->SetParent(form.get());
+  s->SetBounds(10, 10, 100, 3);
+  auto* l = new TLabel(form.get());
+  l->SetParent(form.get());
+  l->SetBounds(10, 40, 10, 10);
+  l->SetCaption("x");
+  ShowAndSettle();
+  PaintCounter shapePaints(s->Widget()), labelPaints(l->Widget());
+  s->Pen().SetColor(clBlack);
+  s->Pen().SetWidth(1);
+  l->SetCaption("x");
+  l->Font().SetColor(clWindowText);
+  l->SetTransparent(false);
+  QApplication::processEvents();
+  EXPECT_EQ(shapePaints.count, 0);
+  EXPECT_EQ(labelPaints.count, 0);
+  s->Pen().SetColor(clYellow);
+  l->Font().SetColor(clYellow);
+  QApplication::processEvents();
+  EXPECT_GE(shapePaints.count, 1);
+  EXPECT_GE(labelPaints.count, 1);
+}
+
+class LabelDrawing : public FormFixture {};
+
+TEST_F(LabelDrawing, SizesItselfToItsCaptionKeepingLeftAndTop) {
+  auto* l = new TLabel(form.get());
+  l->SetParent(form.get());
+  l->SetBounds(30, 40, 5, 5);
+  l->Font().SetName("Liberation Sans");
+  l->Font().SetHeight(21);
+  l->SetCaption("Ready");
+  const QFontMetrics metrics(l->Font().ToQFont());
+  EXPECT_EQ(l->Left(), 30);
+  EXPECT_EQ(l->Top(), 40);
+  EXPECT_EQ(l->Width(), metrics.horizontalAdvance("Ready"));
+  EXPECT_EQ(l->Height(), metrics.height());
+  l->Font().SetTopLeading(6);
+  EXPECT_EQ(l->Height(), metrics.height() + 6);
+}
+
+TEST_F(LabelDrawing, TransparentShowsWhatLiesBeneathOpaqueFillsWithParentColour) {
+  auto* wire = new TShape(form.get());
+  wire->SetParent(form.get());
+  wire->SetBounds(0, 0, 200, 60);
+  wire->Pen().SetWidth(100);
+  wire->Pen().SetColor(clYellow);
+  auto* clear = new TLabel(form.get());
+  clear->SetParent(form.get());
+  clear->SetBounds(10, 10, 1, 1);
+  clear->SetTransparent(true);
+  clear->SetCaption("I");
+  auto* opaque = new TLabel(form.get());
+  opaque->SetParent(form.get());
+  opaque->SetBounds(100, 10, 1, 1);
+  opaque->SetCaption("I");
+  ShowAndSettle();
+  const Snapshot shot(form->Widget());
+  // The top-left pixel of an "I" box lies left of the glyph.
+  EXPECT_EQ(shot.At(clear->Left(), clear->Top()), kYellow);
+  EXPECT_EQ(shot.At(opaque->Left(), opaque->Top()), kGray);
+  const QRect box(clear->Left(), clear->Top(), clear->Width(), clear->Height());
+  EXPECT_LT(shot.Count(box, kYellow), box.width() * box.height()) << "the glyph is drawn";
+}
+
+TEST_F(LabelDrawing, WindowedControlsCoverGraphicControlsCreatedAfterThem) {
+  auto* panel = new TPanel(form.get());
+  panel->SetParent(form.get());
+  panel->SetBounds(20, 20, 60, 60);
+  auto* wire = new TShape(form.get());  // created later, still beneath the panel
+  wire->SetParent(form.get());
+  wire->SetBounds(0, 45, 200, 10);
+  wire->Pen().SetWidth(10);
+  wire->Pen().SetColor(clYellow);
+  ShowAndSettle();
+  const Snapshot shot(form->Widget());
+  EXPECT_EQ(shot.At(10, 50), kYellow);
+  EXPECT_EQ(shot.At(50, 50), ColorToQColor(clBtnFace));
+}
+
+TEST_F(LabelDrawing, PanelHasARaisedOnePixelBevel) {
+  auto* panel = new TPanel(form.get());
+  panel->SetParent(form.get());
+  panel->SetBounds(20, 20, 60, 40);
+  ShowAndSettle();
+  const Snapshot shot(form->Widget());
+  const QColor light = ColorToQColor(clBtnHighlight), dark = ColorToQColor(clBtnShadow);
+  EXPECT_TRUE(shot.AllOf(QRect(20, 20, 59, 1), light));
+  EXPECT_TRUE(shot.AllOf(QRect(20, 20, 1, 39), light));
+  EXPECT_TRUE(shot.AllOf(QRect(20, 59, 60, 1), dark));
+  EXPECT_TRUE(shot.AllOf(QRect(79, 20, 1, 40), dark));
+  EXPECT_TRUE(shot.AllOf(QRect(21, 21, 58, 38), ColorToQColor(clBtnFace)));
+}
+
+class WindowedControls : public FormFixture {};
+
+TEST_F(WindowedControls, DisabledEditIsWhiteGreyedAndTakesNoFocus) {
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(10, 10, 65, 21);
+  edit->SetEnabled(false);
+  edit->SetText("10");
+  ShowAndSettle();
+  auto* line = static_cast<QLineEdit*>(edit->Widget());
+  EXPECT_EQ(line->text(), "10");
+  EXPECT_FALSE(line->isEnabled());
+  EXPECT_FALSE(edit->CanFocus());
+  const Snapshot shot(edit->Widget());
+  EXPECT_EQ(shot.At(edit->Width() - 4, edit->Height() / 2), kWhite);
+  EXPECT_NE(line->palette().color(QPalette::Disabled, QPalette::Text),
+            line->palette().color(QPalette::Active, QPalette::Text));
+}
+
+TEST_F(WindowedControls, ButtonRaisesOnClickForMouseAndSpace) {
+  auto* button = new TButton(form.get());
+  button->SetParent(form.get());
+  button->SetBounds(10, 10, 81, 25);
+  button->SetCaption("Go");
+  int clicks = 0;
+  TObject* sender = nullptr;
+  button->SetOnClick([&](TObject* s) {
+    ++clicks;
+    sender = s;
+  });
+  ShowAndSettle();
+  QTest::mouseClick(button->Widget(), Qt::LeftButton);
+  button->Widget()->setFocus();
+  QTest::keyClick(button->Widget(), Qt::Key_Space);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(sender, button);
+  EXPECT_EQ(static_cast<QPushButton*>(button->Widget())->text(), "Go");
+}
+
+TEST_F(WindowedControls, TrackBarStepsAndNotifications) {
+  auto* bar = new TTrackBar(form.get());
+  bar->SetParent(form.get());
+  bar->SetBounds(0, 0, 200, 45);
+  bar->SetMin(100);
+  bar->SetMax(1000);
+  bar->SetPosition(500);
+  std::vector<int> seen;
+  bar->SetOnChange([&](TObject*) { seen.push_back(bar->Position()); });
+  ShowAndSettle();
+  bar->SetPosition(500);
+  EXPECT_TRUE(seen.empty()) << "writing the position it holds notifies nobody";
+
+  bar->Widget()->setFocus();
+  QTest::keyClick(bar->Widget(), Qt::Key_Right);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), 501);
+  EXPECT_EQ(bar->Position(), 501);
+  QTest::keyClick(bar->Widget(), Qt::Key_PageUp);
+  EXPECT_EQ(bar->Position(), 503);
+  QTest::keyClick(bar->Widget(), Qt::Key_Left);
+  EXPECT_EQ(bar->Position(), 502);
+
+  // A press and release on the thumb that moves nothing still ends with a notification.
+  seen.clear();
+  auto* slider = static_cast<QSlider*>(bar->Widget());
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(1, 1));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen.front(), 502);
+
+  bar->SetPosition(5000);
+  EXPECT_EQ(bar->Position(), 1000) << "kept within Min..Max";
+  EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
+  EXPECT_EQ(slider->tickInterval(), 1);
+  EXPECT_EQ(slider->pageStep(), 2);
+}
+
+TEST(Timer, FirstTickOneFullIntervalAfterEnablingAndNoneWhileDisabled) {
+  TTimer timer(nullptr);
+  timer.SetEnabled(false);
+  timer.SetInterval(100);
+  int ticks = 0;
+  qint64 firstAt = -1;
+  QElapsedTimer clock;
+  timer.SetOnTimer([&](TObject*) {
+    if (ticks++ == 0) firstAt = clock.elapsed();
+  });
+  QTest::qWait(150);
+  EXPECT_EQ(ticks, 0) << "a disabled timer never ticks";
+  clock.start();
+  timer.SetEnabled(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2000));
+  ASSERT_EQ(ticks, 1);
+  EXPECT_GE(firstAt, 99);
+  timer.SetEnabled(false);
+  QTest::qWait(250);
+  EXPECT_EQ(ticks, 1) << "disabling stops ticks at once";
+  EXPECT_FALSE(timer.Active());
+}
+
+TEST(Timer, NewIntervalRestartsTheCountdownAndTheSameIntervalDoesNot) {
+  TTimer timer(nullptr);
+  timer.SetOnTimer([](TObject*) {});
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 1000);
+  ASSERT_TRUE(timer.Active());
+  QTest::qWait(120);
+  const int before = timer.RemainingTime();
+  EXPECT_LE(before, 900);
+  timer.SetInterval(1000);
+  timer.SetEnabled(true);
+  EXPECT_LE(timer.RemainingTime(), before) << "same values leave the countdown alone";
+  timer.SetInterval(500);
+  EXPECT_GT(timer.RemainingTime(), 450) << "a new interval restarts the countdown";
+  EXPECT_LE(timer.RemainingTime(), 500);
+}
+
+namespace {
+// A form that records the order of its creation steps.
+class ProbeForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<std::string> steps;
+
+ protected:
+  void ReadState() override {
+    steps.push_back("controls");
+    auto* later = new TButton(this);
+    later->SetName("Second");
+    later->SetParent(this);
+    later->SetTabOrder(1);
+    auto* first = new TButton(this);
+    first->SetName("First");
+    first->SetParent(this);
+    first->SetTabOrder(0);
+    SetOnCreate([this](TObject*) {
+      steps.push_back(Widget()->isVisible() ? "create while shown" : "create while hidden");
+    });
+  }
+};
+}  // namespace
+
+TEST(Application, CreateFormSetsTheReferenceFirstAndShowsAfterOnCreate) {
+  TApplication app;
+  int argc = 1;
+  char name[] = "vcl_test";
+  char* argv[] = {name, nullptr};
+  app.Initialize(argc, argv);
+  ProbeForm* form = nullptr;
+  app.CreateForm(form);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(app.MainForm(), form);
+  EXPECT_EQ(form->steps, (std::vector<std::string>{"controls", "create while hidden"}));
+  EXPECT_TRUE(form->Widget()->isVisible());
+  EXPECT_EQ(form->FirstTabStop(), form->FindComponent("First"));
+  EXPECT_EQ(form->FindComponent("First")->Name(), "First");
+  EXPECT_EQ(form->Widget()->focusWidget(),
+            static_cast<TControl*>(form->FindComponent("First"))->Widget());
+}
