@@ -156,11 +156,11 @@ TEST_F(ShapeDrawing, RepaintPutsTheNewColourOnTheScreenBeforeItReturns) {
   auto onScreen = [&] {
     return Snapshot(screen->grabWindow(form->Widget()->winId()).toImage()).At(50, 11);
   };
-  ASSERT_EQ(onScreen(), kBlack);
+  ASSERT_EQ(onScreen(), kBlack.rgb());
   s->Pen().SetColor(clYellow);  // no event processing from here on
-  EXPECT_EQ(onScreen(), kBlack) << "the colour change alone must wait for a redraw";
+  EXPECT_EQ(onScreen(), kBlack.rgb()) << "the colour change alone must wait for a redraw";
   s->Repaint();
-  EXPECT_EQ(onScreen(), kYellow);
+  EXPECT_EQ(onScreen(), kYellow.rgb());
 }
 
 TEST_F(ShapeDrawing, WritingTheValueAlreadyHeldCausesNoRedraw) {
@@ -224,8 +224,8 @@ TEST_F(LabelDrawing, TransparentShowsWhatLiesBeneathOpaqueFillsWithParentColour)
   ShowAndSettle();
   const Snapshot shot(form->Widget());
   // The top-left pixel of an "I" box lies left of the glyph.
-  EXPECT_EQ(shot.At(clear->Left(), clear->Top()), kYellow);
-  EXPECT_EQ(shot.At(opaque->Left(), opaque->Top()), kGray);
+  EXPECT_EQ(shot.At(clear->Left(), clear->Top()), kYellow.rgb());
+  EXPECT_EQ(shot.At(opaque->Left(), opaque->Top()), kGray.rgb());
   const QRect box(clear->Left(), clear->Top(), clear->Width(), clear->Height());
   EXPECT_LT(shot.Count(box, kYellow), box.width() * box.height()) << "the glyph is drawn";
 }
@@ -241,8 +241,8 @@ TEST_F(LabelDrawing, WindowedControlsCoverGraphicControlsCreatedAfterThem) {
   wire->Pen().SetColor(clYellow);
   ShowAndSettle();
   const Snapshot shot(form->Widget());
-  EXPECT_EQ(shot.At(10, 50), kYellow);
-  EXPECT_EQ(shot.At(50, 50), ColorToQColor(clBtnFace));
+  EXPECT_EQ(shot.At(10, 50), kYellow.rgb());
+  EXPECT_EQ(shot.At(50, 50), ColorToQColor(clBtnFace).rgb());
 }
 
 TEST_F(LabelDrawing, PanelHasARaisedOnePixelBevel) {
@@ -273,7 +273,7 @@ TEST_F(WindowedControls, DisabledEditIsWhiteGreyedAndTakesNoFocus) {
   EXPECT_FALSE(line->isEnabled());
   EXPECT_FALSE(edit->CanFocus());
   const Snapshot shot(edit->Widget());
-  EXPECT_EQ(shot.At(edit->Width() - 4, edit->Height() / 2), kWhite);
+  EXPECT_EQ(shot.At(edit->Width() - 4, edit->Height() / 2), kWhite.rgb());
   EXPECT_NE(line->palette().color(QPalette::Disabled, QPalette::Text),
             line->palette().color(QPalette::Active, QPalette::Text));
 }

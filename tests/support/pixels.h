@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRgb>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -18,10 +19,10 @@ class Snapshot {
   explicit Snapshot(QImage image) : image_(std::move(image)) { ratio_ = image_.devicePixelRatio(); }
 
   // The colour of logical pixel (x, y); at a ratio above 1, the centre of its device pixels.
-  QColor At(int x, int y) const {
+  QRgb At(int x, int y) const {
     const int dx = static_cast<int>((x + 0.5) * ratio_);
     const int dy = static_cast<int>((y + 0.5) * ratio_);
-    return image_.pixelColor(dx, dy);
+    return image_.pixel(dx, dy);
   }
   // Every device pixel of the logical rectangle `r` has colour `c`.
   bool AllOf(const QRect& r, const QColor& c) const { return FirstOther(r, c).empty(); }

@@ -1,0 +1,332 @@
+// The main window as drawn: every control where the layout puts it, wires solid, arrowheads on
+// their wires, dots on their junctions, text inside its blocks, read from the window's pixels.
+// The same executable runs at device pixel ratio 1 and 2.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QRegion>
+#include <QScreen>
+#include <QSlider>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "layout.h"
+#include "support/main_window.h"
+#include "support/pixels.h"
+
+using testing_support::MainWindow;
+using testing_support::ResetToStartUp;
+using testing_support::Snapshot;
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kGray(128, 128, 128);
+const QColor kWhite(255, 255, 255);
+
+TForm1& Window() {
+  TForm1& form = MainWindow();
+  ResetToStartUp();
+  return form;
+}
+
+vcl::TControl* Control(const char* name) {
+  TForm1& form = MainWindow();
+  for (vcl::TComponent* c : form.Components()) {
+    if (c->Name() == name) return dynamic_cast<vcl::TControl*>(c);
+  }
+  return nullptr;
+}
+
+// The control's rectangle in window coordinates.
+QRect WindowRect(const vcl::TControl* c) {
+  QRect r(c->Left(), c->Top(), c->Width(), c->Height());
+  for (const vcl::TWinControl* p = c->Parent(); p && p->Parent(); p = p->Parent()) {
+    r.translate(p->Left(), p->Top());
+  }
+  return r;
+}
+
+// The part of a control of Form1 that no windowed control covers.
+QRegion Uncovered(const vcl::TControl* c) {
+  QRegion region(WindowRect(c));
+  for (vcl::TControl* sibling : MainWindow().Controls()) {
+    if (sibling->IsWindowed()) region -= QRegion(WindowRect(sibling));
+  }
+  return region;
+}
+
+// Bounding box, in logical pixels, of the pixels of colour `c` inside `area`.
+std::optional<QRectF> InkBox(const Snapshot& shot, const QRect& area, const QColor& c) {
+  const qreal k = shot.Ratio();
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+  const QRect device(static_cast<int>(area.left() * k), static_cast<int>(area.top() * k),
+                     static_cast<int>(area.width() * k), static_cast<int>(area.height() * k));
+  for (int y = device.top(); y <= device.bottom(); ++y) {
+    for (int x = device.left(); x <= device.right(); ++x) {
+      if (shot.Image().pixelColor(x, y).rgb() != c.rgb()) continue;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return std::nullopt;
+  return QRectF(x0 / k, y0 / k, (x1 + 1 - x0) / k, (y1 + 1 - y0) / k);
+}
+
+const char* const kGroupedWires[] = {"Shape4",  "Shape2",  "Shape5",  "Shape8",  "Shape10",
+                                     "Shape11", "Shape12", "Shape13", "Shape14", "Shape15",
+                                     "Shape16", "Shape17", "Shape18", "Shape1",  "Shape9",
+                                     "Shape34", "Shape41", "Shape3",  "Shape19"};
+
+}  // namespace
+
+TEST(Window, CaptionSizePositionFrameAndTimer) {
+  TForm1& form = Window();
+  QWidget* w = form.Widget();
+  EXPECT_EQ(w->windowTitle(), "Vebra");
+  EXPECT_EQ(w->size(), QSize(917, 626));
+  EXPECT_EQ(w->minimumSize(), QSize(917, 626)) << "a fixed frame";
+  EXPECT_EQ(w->maximumSize(), QSize(917, 626));
+  const qreal ratio = w->screen()->devicePixelRatio();
+  EXPECT_EQ(w->pos(), QPoint(qRound(296 / ratio), qRound(139 / ratio)));
+  EXPECT_FALSE(form.main->Enabled());
+  EXPECT_EQ(form.main->Interval(), 1000);
+  EXPECT_EQ(form.Components().size(), 84u);
+}
+
+TEST(Window, ScaledOnceByTheDevicePixelRatio) {
+  TForm1& form = Window();
+  const Snapshot shot(form.Widget());
+  const QByteArray expected = qgetenv("VEBRA_EXPECT_RATIO");
+  if (!expected.isEmpty()) {
+    EXPECT_DOUBLE_EQ(shot.Ratio(), expected.toDouble());
+  }
+  EXPECT_EQ(shot.Image().width(), qRound(917 * shot.Ratio()));
+  EXPECT_EQ(shot.Image().height(), qRound(626 * shot.Ratio()));
+  // The layout's own measures are never scaled on top of Qt's ratio.
+  EXPECT_EQ(form.Shape2->Width(), 225);
+  EXPECT_EQ(form.Label7->Font().Height(), 21);
+}
+
+TEST(Drawing, AtStartEveryGroupedWireIsASolidBlackBarAndNothingIsYellow) {
+  TForm1& form = Window();
+  const Snapshot shot(form.Widget());
+  for (const char* name : kGroupedWires) {
+    const vcl::TControl* wire = Control(name);
+    ASSERT_NE(wire, nullptr) << name;
+    for (const QRect& r : Uncovered(wire)) {
+      EXPECT_TRUE(shot.AllOf(r, kBlack)) << name << ": " << shot.FirstOther(r, kBlack);
+    }
+  }
+  EXPECT_EQ(shot.Count(QRect(0, 0, 917, 626), kYellow), 0);
+}
+
+TEST(Drawing, GreyShowsBetweenTheElements) {
+  TForm1& form = Window();
+  const Snapshot shot(form.Widget());
+  const QRect greyAreas[] = {
+      {0, 0, 917, 24},    // above the blocks
+      {0, 0, 64, 580},    // left of the CPU block
+      {0, 310, 917, 270}, // between the diagram and the slider
+      {890, 0, 27, 580},  // right of the object block
+      {166, 56, 50, 38},  // between DB and CB, left of their names
+      {700, 52, 50, 30},  // between Ready and KA
+      {660, 140, 90, 36}  // between KB and ACK(b), right of the names
+  };
+  for (const QRect& r : greyAreas) {
+    EXPECT_TRUE(shot.AllOf(r, kGray)) << shot.FirstOther(r, kGray);
+  }
+}
+
+TEST(Drawing, BlocksHaveRaisedBevelsAndDisplaysAreWhite) {
+  TForm1& form = Window();
+  const Snapshot shot(form.Widget());
+  const QColor light = vcl::ColorToQColor(vcl::clBtnHighlight);
+  const QColor dark = vcl::ColorToQColor(vcl::clBtnShadow);
+  for (const vcl::TPanel* panel : {form.Panel1, form.Panel2, form.Panel3, form.Panel4}) {
+    const QRect r = WindowRect(panel);
+    EXPECT_EQ(shot.At(r.left(), r.top() + r.height() / 2), light.rgb()) << panel->Name().toStdString();
+    EXPECT_EQ(shot.At(r.left() + r.width() / 2, r.top()), light.rgb());
+    EXPECT_EQ(shot.At(r.right(), r.top() + r.height() / 2), dark.rgb());
+    EXPECT_EQ(shot.At(r.left() + r.width() / 2, r.bottom()), dark.rgb());
+    EXPECT_EQ(shot.At(r.right() - 2, r.bottom() - 2), vcl::ColorToQColor(vcl::clBtnFace).rgb());
+  }
+  for (const vcl::TEdit* edit : {form.Edit1, form.Edit2}) {
+    const QRect r = WindowRect(edit);
+    const QRect inside(r.right() - 12, r.top() + 4, 8, r.height() - 8);
+    EXPECT_TRUE(shot.AllOf(inside, kWhite)) << shot.FirstOther(inside, kWhite);
+    EXPECT_FALSE(edit->Enabled());
+  }
+  EXPECT_EQ(form.Edit1->Text(), "10");
+  EXPECT_EQ(form.Edit2->Text(), "0");
+}
+
+TEST(Drawing, SelfSizedLabelsComeWithinTwoPixelsOfTheirDesignedWidths) {
+  Window();
+  for (const layout::ControlRow& row : layout::Controls()) {
+    if (!std::holds_alternative<TLabel* TForm1::*>(row.slot)) continue;
+    const vcl::TControl* label = Control(row.name);
+    EXPECT_EQ(label->Left(), row.left) << row.name;
+    EXPECT_EQ(label->Top(), row.top) << row.name;
+    EXPECT_NEAR(label->Width(), row.width, 2) << row.name << " \"" << row.caption << "\"";
+  }
+}
+
+TEST(Drawing, TextStaysInsideItsBlock) {
+  TForm1& form = Window();
+  for (const vcl::TPanel* panel : {form.Panel1, form.Panel2, form.Panel3, form.Panel4}) {
+    const QRect inner(1, 1, panel->Width() - 2, panel->Height() - 2);
+    for (const vcl::TControl* child : panel->Controls()) {
+      const QRect box(child->Left(), child->Top(), child->Width(), child->Height());
+      EXPECT_TRUE(inner.contains(box)) << child->Name().toStdString();
+    }
+  }
+}
+
+// Arrowheads and dots are checked with their wires turned yellow, so that the black glyph can be
+// told from the wire under it.
+class Marks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Window();
+    for (const char* name : kGroupedWires) {
+      static_cast<TShape*>(Control(name))->Pen().SetColor(vcl::clYellow);
+    }
+    QApplication::processEvents();
+  }
+  void TearDown() override { ResetToStartUp(); }
+
+  // Where the label's glyph lands on the window: drawn alone in a colour nothing else has.
+  static std::optional<QRectF> Ink(const char* labelName) {
+    auto* label = static_cast<TLabel*>(Control(labelName));
+    const vcl::TColor saved = label->Font().Color();
+    label->Font().SetColor(static_cast<vcl::TColor>(0x000000FF));  // pure red
+    label->Repaint();
+    const Snapshot shot(MainWindow().Widget());
+    label->Font().SetColor(saved);
+    return InkBox(shot, WindowRect(label) & QRect(0, 0, 917, 626), QColor(255, 0, 0));
+  }
+};
+
+TEST_F(Marks, EachArrowheadStraddlesTheWireItMarks) {
+  const std::pair<const char*, const char*> arrows[] = {
+      {"Label5", "Shape2"},   {"Label6", "Shape2"},   {"Label12", "Shape4"},
+      {"Label11", "Shape5"},  {"Label16", "Shape8"},  {"Label19", "Shape10"},
+      {"Label20", "Shape11"}, {"Label23", "Shape13"}, {"Label24", "Shape14"},
+      {"Label26", "Shape17"}, {"Label77", "Shape41"}, {"Label8", "Shape1"},
+      {"Label10", "Shape9"},  {"Label28", "Shape19"}, {"Label31", "Shape34"},
+      {"Label32", "Shape3"}};
+  for (const auto& [labelName, wireName] : arrows) {
+    const QRect wire = WindowRect(Control(wireName));
+    const auto ink = Ink(labelName);
+    ASSERT_TRUE(ink.has_value()) << labelName;
+    EXPECT_LT(ink->top(), wire.top()) << labelName;
+    EXPECT_GT(ink->bottom(), wire.bottom() + 1) << labelName;
+    const qreal wireCentre = wire.top() + wire.height() / 2.0;
+    EXPECT_NEAR(ink->center().y(), wireCentre, 1.5) << labelName << " on " << wireName;
+    EXPECT_TRUE(ink->intersects(QRectF(wire))) << labelName;
+  }
+}
+
+TEST_F(Marks, JunctionDotsCoverTheirJunctionsAndEllipsisDotsStandBetweenA2AndA7) {
+  struct Dot {
+    const char* name;
+    QPointF centre;  // where the dot must stand, window coordinates
+    qreal tolerance;
+  };
+  const Dot dots[] = {{"Label60", {338, 98.5}, 1.5}, {"Label66", {322, 154.5}, 1.5},
+                      {"Label64", {194, 194.5}, 1.5}, {"Label9", {218, 219}, 2.5},
+                      {"Label22", {218, 235}, 2.5},   {"Label73", {218, 251}, 2.5}};
+  for (const Dot& dot : dots) {
+    const auto ink = Ink(dot.name);
+    ASSERT_TRUE(ink.has_value()) << dot.name;
+    EXPECT_GE(ink->width(), 10) << dot.name << " is a large dot";
+    EXPECT_NEAR(ink->height(), ink->width(), 2) << dot.name << " is round";
+    EXPECT_NEAR(ink->center().x(), dot.centre.x(), dot.tolerance) << dot.name;
+    EXPECT_NEAR(ink->center().y(), dot.centre.y(), dot.tolerance) << dot.name;
+  }
+  // The ellipsis stands clear of both decoder inputs, between the A2 branch and the decoder.
+  const QRect a2 = WindowRect(Control("Shape13")), a7 = WindowRect(Control("Shape14"));
+  for (const char* name : {"Label9", "Label22", "Label73"}) {
+    const auto ink = Ink(name);
+    ASSERT_TRUE(ink.has_value()) << name;
+    EXPECT_GT(ink->top(), a2.bottom() + 1) << name;
+    EXPECT_LT(ink->bottom(), a7.top()) << name;
+    EXPECT_GT(ink->left(), WindowRect(Control("Shape15")).right() + 1) << name;
+    EXPECT_LT(ink->right(), WindowRect(Control("Panel4")).left()) << name;
+  }
+}
+
+TEST_F(Marks, OverlineBarsLieAlongTheTopOfTheirPinNames) {
+  const Snapshot shot(MainWindow().Widget());
+  const std::pair<const char*, const char*> bars[] = {
+      {"Shape6", "Label15"}, {"Shape7", "Label14"}, {"Shape22", "Label27"}};
+  for (const auto& [barName, labelName] : bars) {
+    const QRect bar = WindowRect(Control(barName));
+    EXPECT_TRUE(shot.AllOf(bar, kBlack)) << barName << ": " << shot.FirstOther(bar, kBlack);
+    const QRect text = WindowRect(Control(labelName)).adjusted(0, 4, 0, 0);  // below the bar
+    const auto ink = InkBox(shot, text, kBlack);
+    ASSERT_TRUE(ink.has_value()) << labelName;
+    EXPECT_GE(ink->top(), bar.bottom() + 1) << labelName;
+    EXPECT_LE(ink->top(), bar.bottom() + 4) << labelName;
+    EXPECT_GE(bar.right() + 1, ink->right() - 1) << barName << " spans its name";
+  }
+}
+
+TEST(Stacking, LaterSiblingsLieOverEarlierOnesAndWindowsCoverThemAll) {
+  TForm1& form = Window();
+  const QObjectList& order = form.Widget()->children();
+  auto z = [&](const vcl::TControl* c) { return order.indexOf(c->Widget()); };
+  EXPECT_GT(z(form.Label5), z(form.Shape2)) << "arrowhead over its wire";
+  EXPECT_GT(z(form.Shape16), z(form.Label60)) << "vertical wire over its junction dot";
+  EXPECT_GT(z(form.Shape12), z(form.Label66));
+  const vcl::TControl* windowed[] = {form.Panel1, form.Panel2, form.Panel3, form.Panel4,
+                                     form.TrackBar1};
+  for (const vcl::TControl* w : windowed) {
+    for (const vcl::TControl* c : form.Controls()) {
+      if (!c->IsWindowed()) {
+        EXPECT_GT(z(w), z(c)) << c->Name().toStdString();
+      }
+    }
+  }
+}
+
+TEST(Controls, SliderButtonsAndFocus) {
+  TForm1& form = Window();
+  auto* slider = static_cast<QSlider*>(form.TrackBar1->Widget());
+  EXPECT_EQ(slider->minimum(), 100);
+  EXPECT_EQ(slider->maximum(), 1000);
+  EXPECT_EQ(slider->value(), 1000);
+  EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
+  EXPECT_EQ(form.TrackBar1->Frequency(), 1);
+  EXPECT_EQ(form.TrackBar1->ThumbLength(), 20);
+  EXPECT_EQ(form.TrackBar1->LineSize(), 1);
+  EXPECT_EQ(form.TrackBar1->PageSize(), 2);
+  EXPECT_EQ(form.TrackBar1->Top() + form.TrackBar1->Height(), 629) << "cut off by 3 pixels";
+  EXPECT_EQ(form.Button1->Caption(), "Кн1 (start)");
+  EXPECT_EQ(form.Button2->Caption(), "Кн2 (stop)");
+
+  // Keyboard focus moves among Button1, Button2 and TrackBar1 only, in that order.
+  std::vector<QWidget*> chain;
+  QWidget* w = form.Button1->Widget();
+  for (int i = 0; i < 4; ++i) {
+    chain.push_back(w);
+    do {
+      w = w->nextInFocusChain();
+    } while (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisible());
+  }
+  EXPECT_EQ(chain, (std::vector<QWidget*>{form.Button1->Widget(), form.Button2->Widget(),
+                                          form.TrackBar1->Widget(), form.Button1->Widget()}));
+  EXPECT_EQ(form.FirstTabStop(), form.Button1);
+  for (const vcl::TPanel* block : {form.Panel1, form.Panel2, form.Panel4}) {
+    EXPECT_EQ(block->Widget()->focusPolicy(), Qt::NoFocus);
+    for (const vcl::TControl* c : block->Controls()) {
+      EXPECT_FALSE(c->Widget()->focusPolicy() & Qt::TabFocus && c->Widget()->isEnabled())
+          << c->Name().toStdString();
+    }
+  }
+}

@@ -1,0 +1,42 @@
+// The program's main window for tests: created once per test program the way the program creates
+// it, shown, and put back to the state start-up leaves before each test that asks.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+
+#include "transfer.h"
+#include "unit1.h"
+
+namespace testing_support {
+
+inline TForm1& MainWindow() {
+  static vcl::TApplication* application = [] {
+    auto* app = new vcl::TApplication;
+    static int argc = 1;
+    static char name[] = "vebra-test";
+    static char* argv[] = {name, nullptr};
+    app->Initialize(argc, argv);
+    app->CreateForm(Form1);
+    (void)QTest::qWaitForWindowExposed(Form1->Widget());
+    QApplication::processEvents();
+    return app;
+  }();
+  (void)application;
+  return *Form1;
+}
+
+// The state right after start-up: idle, all black, "10" and "0", slider and timer at 1000.
+inline void ResetToStartUp() {
+  TForm1& form = MainWindow();
+  form.main->SetEnabled(false);
+  form.main->SetInterval(1000);
+  Running = false;
+  StopRequested = false;
+  Phase = 0;
+  InitTransfer();
+  form.TrackBar1->SetPosition(1000);
+  QApplication::processEvents();
+}
+
+}  // namespace testing_support
