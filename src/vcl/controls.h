@@ -68,6 +68,7 @@ class TControl : public TComponent {
 
   // The control's own font; writing to it turns ParentFont off.
   TFont& Font();
+  const TFont& Font() const { return font_; }
   bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool parentFont);
   // The font the control draws with: its parent's while ParentFont is on.
