@@ -26,7 +26,8 @@ inline TForm1& MainWindow() {
   return *Form1;
 }
 
-// The state right after start-up: idle, all black, "10" and "0", slider and timer at 1000.
+// The state right after start-up: idle, all black, "10" and "0", slider and timer at 1000,
+// the focus on the first control in tab order.
 inline void ResetToStartUp() {
   TForm1& form = MainWindow();
   form.main->SetEnabled(false);
@@ -36,6 +37,7 @@ inline void ResetToStartUp() {
   Phase = 0;
   InitTransfer();
   form.TrackBar1->SetPosition(1000);
+  form.FirstTabStop()->Widget()->setFocus(Qt::OtherFocusReason);
   QApplication::processEvents();
 }
 

@@ -1,0 +1,148 @@
+// The window as a user drives it: clicks on Start and Stop, the slider by keyboard and mouse,
+// the keyboard focus, with the step timer's ticks driven directly.
+#include <gtest/gtest.h>
+
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include "support/main_window.h"
+
+using testing_support::MainWindow;
+using testing_support::ResetToStartUp;
+
+namespace {
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetToStartUp();
+    form.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+  }
+  void TearDown() override { ResetToStartUp(); }
+  void Tick() { form.mainTimer(form.main); }
+  QSlider* Slider() { return static_cast<QSlider*>(form.TrackBar1->Widget()); }
+  // Where a part of the slider (groove, handle) is drawn now, in the slider's coordinates.
+  QRect SliderPart(QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(Slider());
+    option.orientation = Qt::Horizontal;
+    option.minimum = Slider()->minimum();
+    option.maximum = Slider()->maximum();
+    option.sliderPosition = Slider()->value();
+    option.sliderValue = Slider()->value();
+    option.tickPosition = Slider()->tickPosition();
+    return Slider()->style()->subControlRect(QStyle::CC_Slider, &option, part, Slider());
+  }
+  TForm1& form = MainWindow();
+};
+
+bool ReadyIsYellow() { return MainWindow().Shape4->Pen().Color() == vcl::clYellow; }
+
+}  // namespace
+
+TEST_F(Window, ClickingStartBeginsARunWhoseFirstChangeComesOnePeriodLater) {
+  QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+  EXPECT_TRUE(Running);
+  ASSERT_TRUE(form.main->Active());
+  EXPECT_GT(form.main->RemainingTime(), 950) << "a full period to the first tick";
+  EXPECT_FALSE(ReadyIsYellow()) << "nothing changes at the click itself";
+  Tick();
+  EXPECT_TRUE(ReadyIsYellow());
+}
+
+TEST_F(Window, ClickingStopEndsTheRunAtTheEndOfItsPass) {
+  QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+  for (int i = 0; i < 3; ++i) Tick();
+  QTest::mouseClick(form.Button2->Widget(), Qt::LeftButton);
+  EXPECT_TRUE(StopRequested);
+  EXPECT_TRUE(Running);
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_FALSE(Running);
+  EXPECT_FALSE(form.main->Active());
+  EXPECT_EQ(form.Edit1->Text(), "9");
+  EXPECT_EQ(form.Edit2->Text(), "1");
+}
+
+TEST_F(Window, StartHasTheFocusSpaceStartsAndTabCyclesAmongTheThreeControls) {
+  EXPECT_EQ(QApplication::focusWidget(), form.Button1->Widget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_TRUE(Running);
+  const QWidget* expected[] = {form.Button2->Widget(), form.TrackBar1->Widget(),
+                               form.Button1->Widget()};
+  for (const QWidget* next : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+  }
+}
+
+TEST_F(Window, SliderKeysAndChannelClicksSetThePeriod) {
+  Slider()->setFocus();
+  struct Step {
+    std::function<void()> act;
+    int position;
+  };
+  const Step steps[] = {
+      {[&] { QTest::keyClick(Slider(), Qt::Key_Left); }, 999},
+      {[&] { QTest::keyClick(Slider(), Qt::Key_PageDown); }, 997},
+      {[&] { QTest::keyClick(Slider(), Qt::Key_Right); }, 998},
+      {[&] { QTest::keyClick(Slider(), Qt::Key_Home); }, 100},
+      {[&] { QTest::keyClick(Slider(), Qt::Key_PageUp); }, 102},
+      // A click in the channel right of the thumb moves it by the page size.
+      {[&] {
+         const QPoint inChannel(Slider()->width() - 30,
+                                SliderPart(QStyle::SC_SliderGroove).center().y());
+         QTest::mouseClick(Slider(), Qt::LeftButton, {}, inChannel);
+       },
+       104},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(form.TrackBar1->Position(), step.position);
+    EXPECT_EQ(form.main->Interval(), step.position) << "the period follows the slider";
+  }
+  EXPECT_FALSE(Running) << "moving the slider while idle sets the period for the next run";
+  QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+  EXPECT_LE(form.main->RemainingTime(), 104);
+}
+
+TEST_F(Window, ANewPeriodRestartsTheCountdownAndTheSamePeriodDoesNot) {
+  QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+  QTest::qWait(120);
+  const int running = form.main->RemainingTime();
+  ASSERT_LT(running, 900);
+  // The end of an action on the slider that moved nothing writes the period it already has.
+  QTest::mouseRelease(Slider(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(form.main->Interval(), 1000);
+  EXPECT_LE(form.main->RemainingTime(), running) << "same period: countdown untouched";
+  Slider()->setFocus();
+  QTest::keyClick(Slider(), Qt::Key_Left);
+  EXPECT_EQ(form.main->Interval(), 999);
+  EXPECT_GT(form.main->RemainingTime(), 950) << "a new period restarts the countdown";
+}
+
+TEST_F(Window, DraggingTheThumbReachesAnyValueAndEndsWithTheLastOne) {
+  const QRect handle = SliderPart(QStyle::SC_SliderHandle);
+  QTest::mousePress(Slider(), Qt::LeftButton, {}, handle.center());
+  QTest::mouseMove(Slider(), handle.center() - QPoint(200, 0));
+  QTest::mouseMove(Slider(), handle.center() - QPoint(300, 0));
+  QTest::mouseRelease(Slider(), Qt::LeftButton, {}, handle.center() - QPoint(300, 0));
+  EXPECT_LT(form.TrackBar1->Position(), 700);
+  EXPECT_GT(form.TrackBar1->Position(), 100);
+  EXPECT_EQ(form.main->Interval(), form.TrackBar1->Position());
+}
+
+TEST_F(Window, ChangingThePaceNeverChangesTheSequence) {
+  QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+  Slider()->setFocus();
+  for (int tick = 1; tick <= 46; ++tick) {
+    QTest::keyClick(Slider(), tick % 2 ? Qt::Key_PageDown : Qt::Key_Right);
+    Tick();
+  }
+  // Tick 46 ends the first input pass: one unit back on the CPU side.
+  EXPECT_EQ(form.Edit1->Text(), "1");
+  EXPECT_EQ(form.Edit2->Text(), "9");
+  EXPECT_EQ(Phase, 6);
+  EXPECT_EQ(form.main->Interval(), form.TrackBar1->Position());
+}
