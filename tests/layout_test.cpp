@@ -330,3 +330,16 @@ TEST(Controls, SliderButtonsAndFocus) {
     }
   }
 }
+
+TEST(Drawing, SliderShowsItsTicksAsADenseBandBelowTheTrackAboveTheWindowEdge) {
+  TForm1& form = Window();
+  const Snapshot shot(form.Widget());
+  const QRect slider = WindowRect(form.TrackBar1) & QRect(0, 0, 917, 626);
+  int bandRows = 0;
+  for (int y = slider.top(); y <= slider.bottom(); ++y) {
+    if (shot.Count(QRect(slider.left(), y, slider.width(), 1), kBlack) > slider.width() * 9 / 10) {
+      ++bandRows;
+    }
+  }
+  EXPECT_GE(bandRows, 3) << "901 ticks run together into a band";
+}

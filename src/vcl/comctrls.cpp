@@ -3,8 +3,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <algorithm>
 
 namespace vcl {
@@ -39,6 +41,32 @@ class TrackBarSlider final : public QSlider {
   }
 
  protected:
+  // The track and thumb come from the style; the tick marks are drawn just below the thumb, one
+  // per Frequency values, so that a dense range shows as a band right under the track.
+  void paintEvent(QPaintEvent*) override {
+    QPainter canvas(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &canvas, this);
+
+    const int interval = tickInterval();
+    if (tickPosition() == QSlider::NoTicks || interval <= 0) return;
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const int handleLength = handle.width();
+    const int span = groove.width() - handleLength;
+    const int top = handle.bottom() + 3;
+    const QColor color = palette().color(QPalette::WindowText);
+    for (int value = minimum(); value <= maximum(); value += interval) {
+      const int x = groove.left() + handleLength / 2 +
+                    QStyle::sliderPositionFromValue(minimum(), maximum(), value, span);
+      const bool end = value == minimum() || value + interval > maximum();
+      canvas.fillRect(QRect(x, top, 1, end ? 4 : 3), color);
+    }
+  }
   void keyReleaseEvent(QKeyEvent* event) override {
     QSlider::keyReleaseEvent(event);
     if (!event->isAutoRepeat()) owner_->Changed();
