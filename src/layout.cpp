@@ -34,13 +34,15 @@ const FontSpec kFonts[] = {
 void ApplyFont(FontCode code, vcl::TFont& font) {
   if (code == FontCode::Parent) return;
   const FontSpec& spec = kFonts[static_cast<int>(code) - 1];
-  font.SetName(spec.face);
-  font.SetHeight(spec.height);
-  font.SetStyle(spec.style);
-  font.SetCharset(spec.charset);
-  font.SetStretch(spec.stretch);
-  font.SetTopLeading(spec.topLeading);
-  font.SetColor(vcl::clWindowText);
+  vcl::TFont wanted;
+  wanted.SetName(spec.face);
+  wanted.SetHeight(spec.height);
+  wanted.SetStyle(spec.style);
+  wanted.SetCharset(spec.charset);
+  wanted.SetStretch(spec.stretch);
+  wanted.SetTopLeading(spec.topLeading);
+  wanted.SetColor(vcl::clWindowText);
+  font.Assign(wanted);  // one change, so a self-sizing label measures itself once
 }
 
 const WindowProperties kWindow = {"Vebra", 917, 626, 296, 139, vcl::clGray, FontCode::F11};

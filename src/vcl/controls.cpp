@@ -115,9 +115,23 @@ void TControl::SetHint(const QString& hint) {
   widget_->setToolTip(hint_);
 }
 
-void TControl::Repaint() { widget_->repaint(); }
+namespace {
+unsigned long long g_changeClock = 0;
+}  // namespace
 
-void TControl::Invalidate() { widget_->update(); }
+void TControl::Repaint() {
+  TControl* root = this;
+  while (root->parent_) root = root->parent_;
+  // A graphic control's every change goes through Invalidate; windowed ones change inside Qt.
+  if (!IsWindowed() && changedAt_ <= root->drawnAt_) return;  // drawn by an earlier redraw
+  widget_->repaint();
+  if (widget_->isVisible()) root->drawnAt_ = ++g_changeClock;
+}
+
+void TControl::Invalidate() {
+  changedAt_ = ++g_changeClock;
+  widget_->update();
+}
 
 void TControl::FontChanged() { Invalidate(); }
 

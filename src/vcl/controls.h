@@ -79,7 +79,9 @@ class TControl : public TComponent {
   QString Hint() const { return hint_; }
   void SetHint(const QString& hint);
 
-  // Draws the control at once, inside this call.
+  // Draws the control at once, inside this call, if it changed since the window was last drawn:
+  // on return the screen shows its current state. One immediate redraw draws every pending change
+  // of the window, so a series of Repaint calls after a series of changes draws only once.
   void Repaint();
   // Asks for a redraw when the event loop next runs.
   void Invalidate();
@@ -102,6 +104,10 @@ class TControl : public TComponent {
   bool parentFont_ = true;
   bool visible_ = true;
   QString hint_;
+  // Ticks of the library's change clock: when this control last changed, and (on a window's
+  // root control) when the whole window was last drawn at once.
+  unsigned long long changedAt_ = 0;
+  unsigned long long drawnAt_ = 0;
 
   friend class TWinControl;
 };

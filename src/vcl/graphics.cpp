@@ -54,26 +54,36 @@ void TPen::Changed() {
   if (onChange_) onChange_();
 }
 
+std::uint64_t TFont::NextShapeVersion() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+
 template <typename T>
 void TFont::Set(T& field, const T& value) {
   if (field == value) return;
   field = value;
-  Changed();
+  Changed(true);
 }
 
 void TFont::SetName(const QString& name) { Set(name_, name); }
 void TFont::SetHeight(int pixels) { Set(height_, pixels); }
 void TFont::SetStyle(TFontStyle style) { Set(style_, style); }
-void TFont::SetColor(TColor color) { Set(color_, color); }
 void TFont::SetCharset(int charset) { Set(charset_, charset); }
 void TFont::SetStretch(int percent) { Set(stretch_, percent); }
 void TFont::SetTopLeading(int pixels) { Set(topLeading_, pixels); }
 
+void TFont::SetColor(TColor color) {
+  if (color_ == color) return;
+  color_ = color;
+  Changed(false);
+}
+
 void TFont::Assign(const TFont& other) {
-  const bool same = name_ == other.name_ && height_ == other.height_ && style_ == other.style_ &&
-                    color_ == other.color_ && charset_ == other.charset_ &&
-                    stretch_ == other.stretch_ && topLeading_ == other.topLeading_;
-  if (same) return;
+  const bool sameShape = name_ == other.name_ && height_ == other.height_ &&
+                         style_ == other.style_ && charset_ == other.charset_ &&
+                         stretch_ == other.stretch_ && topLeading_ == other.topLeading_;
+  if (sameShape && color_ == other.color_) return;
   name_ = other.name_;
   height_ = other.height_;
   style_ = other.style_;
@@ -81,18 +91,22 @@ void TFont::Assign(const TFont& other) {
   charset_ = other.charset_;
   stretch_ = other.stretch_;
   topLeading_ = other.topLeading_;
-  Changed();
+  Changed(!sameShape);
 }
 
-QFont TFont::ToQFont() const {
-  QFont font(name_);
-  font.setPixelSize(height_);
-  font.setBold(style_ == TFontStyle::Bold);
-  font.setStretch(stretch_);
-  return font;
+const QFont& TFont::ToQFont() const {
+  if (qfontVersion_ != shapeVersion_) {
+    qfont_ = QFont(name_);
+    qfont_.setPixelSize(height_);
+    qfont_.setBold(style_ == TFontStyle::Bold);
+    qfont_.setStretch(stretch_);
+    qfontVersion_ = shapeVersion_;
+  }
+  return qfont_;
 }
 
-void TFont::Changed() {
+void TFont::Changed(bool shape) {
+  if (shape) shapeVersion_ = NextShapeVersion();
   if (onChange_) onChange_();
 }
 

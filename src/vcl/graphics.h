@@ -78,12 +78,15 @@ class TFont {
   void SetOnChange(TChangeEvent handler) { onChange_ = std::move(handler); }
 
   // The Qt font with this face, pixel size, weight and stretch.
-  QFont ToQFont() const;
+  const QFont& ToQFont() const;
+  // Changes whenever a property that affects the glyphs' shapes or sizes changes (all but the
+  // colour); no two fonts share a value, so it can key a cache of measurements.
+  std::uint64_t ShapeVersion() const { return shapeVersion_; }
 
  private:
   template <typename T>
   void Set(T& field, const T& value);
-  void Changed();
+  void Changed(bool shape);
 
   QString name_ = QStringLiteral("Liberation Sans");
   int height_ = 11;
@@ -92,7 +95,12 @@ class TFont {
   int charset_ = DefaultCharset;
   int stretch_ = 100;
   int topLeading_ = 0;
+  std::uint64_t shapeVersion_ = NextShapeVersion();
+  mutable QFont qfont_;
+  mutable std::uint64_t qfontVersion_ = 0;
   TChangeEvent onChange_;
+
+  static std::uint64_t NextShapeVersion();
 };
 
 }  // namespace vcl

@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
 
 namespace vcl {
 
@@ -11,6 +12,7 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {}
 void TLabel::SetCaption(const QString& caption) {
   if (caption_ == caption) return;
   caption_ = caption;
+  renderings_ = {};
   AdjustSize();
   Invalidate();
 }
@@ -35,6 +37,10 @@ void TLabel::FontChanged() {
 void TLabel::AdjustSize() {
   if (!autoSize_) return;
   const TFont& font = EffectiveFont();
+  // A change of colour alone leaves the size as it is.
+  if (font.ShapeVersion() == measuredFontVersion_ && caption_ == measuredCaption_) return;
+  measuredFontVersion_ = font.ShapeVersion();
+  measuredCaption_ = caption_;
   const QFontMetrics metrics(font.ToQFont());
   SetBounds(Left(), Top(), metrics.horizontalAdvance(caption_),
             metrics.height() + font.TopLeading());
@@ -44,12 +50,30 @@ void TLabel::Paint(QPainter& canvas) const {
   if (!transparent_ && Parent()) {
     canvas.fillRect(QRect(0, 0, Width(), Height()), ColorToQColor(Parent()->Color()));
   }
-  const TFont& font = EffectiveFont();
-  const QFont qfont = font.ToQFont();
-  canvas.setFont(qfont);
-  canvas.setPen(ColorToQColor(font.Color()));
-  const QFontMetrics metrics(qfont);
-  canvas.drawText(0, font.TopLeading() + metrics.ascent(), caption_);
+  const qreal ratio = canvas.device()->devicePixelRatioF();
+  canvas.drawImage(QPointF(0, 0), Rendered(EffectiveFont(), ratio));
+}
+
+const QImage& TLabel::Rendered(const TFont& font, qreal ratio) const {
+  const QRgb color = ColorToQColor(font.Color()).rgb();
+  for (const Rendering& r : renderings_) {
+    if (r.fontVersion == font.ShapeVersion() && r.color == color && r.ratio == ratio &&
+        r.size == QSize(Width(), Height()) && !r.image.isNull()) {
+      return r.image;
+    }
+  }
+  newest_ = (newest_ + 1) % renderings_.size();
+  Rendering& r = renderings_[newest_];
+  r = {font.ShapeVersion(), color, ratio, QSize(Width(), Height()),
+       QImage(qCeil(Width() * ratio), qCeil(Height() * ratio), QImage::Format_ARGB32_Premultiplied)};
+  r.image.setDevicePixelRatio(ratio);
+  r.image.fill(Qt::transparent);
+  QPainter painter(&r.image);
+  const QFont& qfont = font.ToQFont();
+  painter.setFont(qfont);
+  painter.setPen(QColor::fromRgb(color));
+  painter.drawText(0, font.TopLeading() + QFontMetrics(qfont).ascent(), caption_);
+  return r.image;
 }
 
 }  // namespace vcl

@@ -2,6 +2,9 @@
 // its caption.
 #pragma once
 
+#include <QImage>
+#include <array>
+
 #include "vcl/controls.h"
 
 namespace vcl {
@@ -32,6 +35,21 @@ class TLabel : public TGraphicControl {
   QString caption_;
   bool transparent_ = false;
   bool autoSize_ = true;
+  // The caption rendered once per font, colour and pixel ratio: large glyphs are otherwise
+  // rasterised from their outlines on every paint. Two entries, as a label that changes colour
+  // usually alternates between two.
+  struct Rendering {
+    std::uint64_t fontVersion = 0;
+    QRgb color = 0;
+    qreal ratio = 0;
+    QSize size;
+    QImage image;
+  };
+  const QImage& Rendered(const TFont& font, qreal ratio) const;
+  mutable std::array<Rendering, 2> renderings_;
+  mutable std::size_t newest_ = 0;
+  std::uint64_t measuredFontVersion_ = 0;
+  QString measuredCaption_;
 };
 
 }  // namespace vcl
