@@ -42,10 +42,10 @@ void ClearProbe(int x, int y) {
   XSync(g_display, False);
 }
 
-pid_t Launch(const char* path) {
+pid_t Launch(const char* path, const char* argument = nullptr) {
   const pid_t pid = fork();
   if (pid == 0) {
-    execl(path, path, static_cast<char*>(nullptr));
+    execl(path, path, argument, static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -187,9 +187,21 @@ int main(int argc, char** argv) {
   constexpr int kSeconds = 20;
   std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
   const double perStepMs = static_cast<double>(CpuNs(pid) - runNs0) / 1e6 / (kSeconds * 10.0);
-  std::printf("running at 100 ms per step:           %.3f ms of CPU per step (over %d s)\n",
-              perStepMs, kSeconds);
   End(pid);
+
+  // The peer: one recolour and immediate redraw of one line of text every 100 ms.
+  ClearProbe(kProbeX, kProbeY);
+  const pid_t bare = Launch(argv[2], "--tick");
+  while (RootPixel(kProbeX, kProbeY) != kGrey) {
+  }
+  std::this_thread::sleep_for(1s);
+  const long long bareNs0 = CpuNs(bare);
+  std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+  const double barePerTickMs = static_cast<double>(CpuNs(bare) - bareNs0) / 1e6 / (kSeconds * 10.0);
+  End(bare);
+  std::printf("running at 100 ms per step:           vebra %.3f ms of CPU per step, bare window "
+              "redrawing its text %.3f ms per tick, ratio %.2f (over %d s)\n",
+              perStepMs, barePerTickMs, perStepMs / barePerTickMs, kSeconds);
   XCloseDisplay(g_display);
   return 0;
 }

@@ -279,20 +279,21 @@ TEST_F(Marks, OverlineBarsLieAlongTheTopOfTheirPinNames) {
 
 TEST(Stacking, LaterSiblingsLieOverEarlierOnesAndWindowsCoverThemAll) {
   TForm1& form = Window();
-  const QObjectList& order = form.Widget()->children();
-  auto z = [&](const vcl::TControl* c) { return order.indexOf(c->Widget()); };
+  const std::vector<vcl::TControl*>& order = form.Controls();
+  auto z = [&](const vcl::TControl* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
   EXPECT_GT(z(form.Label5), z(form.Shape2)) << "arrowhead over its wire";
   EXPECT_GT(z(form.Shape16), z(form.Label60)) << "vertical wire over its junction dot";
   EXPECT_GT(z(form.Shape12), z(form.Label66));
-  const vcl::TControl* windowed[] = {form.Panel1, form.Panel2, form.Panel3, form.Panel4,
-                                     form.TrackBar1};
-  for (const vcl::TControl* w : windowed) {
-    for (const vcl::TControl* c : form.Controls()) {
-      if (!c->IsWindowed()) {
-        EXPECT_GT(z(w), z(c)) << c->Name().toStdString();
-      }
-    }
+  // Where the vertical wire crosses its junction dot, the wire's colour shows.
+  form.Shape16->Pen().SetColor(vcl::clYellow);
+  form.Shape16->Repaint();
+  EXPECT_EQ(Snapshot(form.Widget()).At(337, 112), kYellow.rgb());
+  ResetToStartUp();
+  // Blocks and the slider are windows of their own, drawn over every wire and label.
+  for (const vcl::TWinControl* w : {form.Panel1, form.Panel2, form.Panel3, form.Panel4}) {
+    EXPECT_EQ(w->Widget()->parentWidget(), form.Widget());
   }
+  EXPECT_EQ(form.TrackBar1->Widget()->parentWidget(), form.Widget());
 }
 
 TEST(Controls, SliderButtonsAndFocus) {
@@ -325,7 +326,9 @@ TEST(Controls, SliderButtonsAndFocus) {
   for (const vcl::TPanel* block : {form.Panel1, form.Panel2, form.Panel4}) {
     EXPECT_EQ(block->Widget()->focusPolicy(), Qt::NoFocus);
     for (const vcl::TControl* c : block->Controls()) {
-      EXPECT_FALSE(c->Widget()->focusPolicy() & Qt::TabFocus && c->Widget()->isEnabled())
+      if (!c->IsWindowed()) continue;  // drawn by the block, never focused
+      const QWidget* own = static_cast<const vcl::TWinControl*>(c)->Widget();
+      EXPECT_FALSE(own->focusPolicy() & Qt::TabFocus && own->isEnabled())
           << c->Name().toStdString();
     }
   }

@@ -172,20 +172,26 @@ TEST_F(ShapeDrawing, WritingTheValueAlreadyHeldCausesNoRedraw) {
   l->SetBounds(10, 40, 10, 10);
   l->SetCaption("x");
   ShowAndSettle();
-  PaintCounter shapePaints(s->Widget()), labelPaints(l->Widget());
+  s->Repaint();  // the window's first drawing came from the event loop
+  // Graphic controls are drawn by their parent's window: its paint events count their redraws.
+  PaintCounter paints(form->Widget());
   s->Pen().SetColor(clBlack);
   s->Pen().SetWidth(1);
   l->SetCaption("x");
   l->Font().SetColor(clWindowText);
   l->SetTransparent(false);
+  s->Repaint();
+  l->Repaint();
   QApplication::processEvents();
-  EXPECT_EQ(shapePaints.count, 0);
-  EXPECT_EQ(labelPaints.count, 0);
+  EXPECT_EQ(paints.count, 0);
   s->Pen().SetColor(clYellow);
-  l->Font().SetColor(clYellow);
   QApplication::processEvents();
-  EXPECT_GE(shapePaints.count, 1);
-  EXPECT_GE(labelPaints.count, 1);
+  EXPECT_EQ(paints.count, 1);
+  l->Font().SetColor(clYellow);
+  l->Repaint();
+  EXPECT_EQ(paints.count, 2) << "Repaint draws at once";
+  s->Repaint();
+  EXPECT_EQ(paints.count, 2) << "nothing changed since the last redraw";
 }
 
 class LabelDrawing : public FormFixture {};
@@ -257,6 +263,25 @@ TEST_F(LabelDrawing, PanelHasARaisedOnePixelBevel) {
   EXPECT_TRUE(shot.AllOf(QRect(20, 59, 60, 1), dark));
   EXPECT_TRUE(shot.AllOf(QRect(79, 20, 1, 40), dark));
   EXPECT_TRUE(shot.AllOf(QRect(21, 21, 58, 38), ColorToQColor(clBtnFace)));
+}
+
+TEST_F(LabelDrawing, TheTopmostGraphicControlUnderThePointerShowsItsHint) {
+  auto* wire = new TShape(form.get());
+  wire->SetParent(form.get());
+  wire->SetBounds(0, 30, 200, 20);
+  wire->SetHint("the wire");
+  auto* mark = new TLabel(form.get());
+  mark->SetParent(form.get());
+  mark->SetBounds(50, 30, 1, 1);
+  mark->SetCaption("X");
+  mark->SetHint("the mark");
+  ShowAndSettle();
+  const QPoint onMark(mark->Left() + 1, mark->Top() + 2);
+  EXPECT_EQ(form->GraphicControlAt(QPoint(10, 45)), wire);
+  EXPECT_EQ(form->GraphicControlAt(onMark), mark);
+  EXPECT_EQ(form->GraphicControlAt(QPoint(10, 100)), nullptr);
+  mark->SetVisible(false);
+  EXPECT_EQ(form->GraphicControlAt(onMark), wire);
 }
 
 class WindowedControls : public FormFixture {};
@@ -415,5 +440,5 @@ TEST(Application, CreateFormSetsTheReferenceFirstAndShowsAfterOnCreate) {
   EXPECT_EQ(form->FirstTabStop(), form->FindComponent("First"));
   EXPECT_EQ(form->FindComponent("First")->Name(), "First");
   EXPECT_EQ(form->Widget()->focusWidget(),
-            static_cast<TControl*>(form->FindComponent("First"))->Widget());
+            static_cast<TWinControl*>(form->FindComponent("First"))->Widget());
 }

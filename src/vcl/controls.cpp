@@ -1,31 +1,45 @@
 // Components, controls, graphic and windowed controls.
 #include "vcl/controls.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QToolTip>
 #include <algorithm>
 
 namespace vcl {
 
-namespace {
-// The Qt widget behind a graphic control: transparent unless the control paints a background,
-// and drawn entirely by the control's Paint.
-class GraphicWidget final : public QWidget {
+// The window of a control that holds graphic controls.
+class ContainerWidget final : public QWidget {
  public:
-  explicit GraphicWidget(const TGraphicControl* control) : control_(control) {
+  explicit ContainerWidget(const TWinControl* owner) : owner_(owner) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // it fills every pixel it paints
     setFocusPolicy(Qt::NoFocus);
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     QPainter canvas(this);
-    control_->Paint(canvas);
+    owner_->PaintBackground(canvas, event->region());
+    owner_->PaintControls(canvas, event->region());
+  }
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const TGraphicControl* control = owner_->GraphicControlAt(help->pos());
+    if (control && !control->Hint().isEmpty()) {
+      QToolTip::showText(help->globalPos(), control->Hint(), this, control->BoundsRect());
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
   }
 
  private:
-  const TGraphicControl* control_;
+  const TWinControl* owner_;
 };
-}  // namespace
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
   if (owner_) owner_->components_.push_back(this);
@@ -48,7 +62,11 @@ TComponent* TComponent::FindComponent(const QString& name) const {
   return nullptr;
 }
 
-TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), widget_(widget) {
+namespace {
+unsigned long long g_changeClock = 0;
+}  // namespace
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
   font_.SetOnChange([this] {
     parentFont_ = false;
     FontChanged();
@@ -57,31 +75,28 @@ TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), widg
 
 TControl::~TControl() {
   if (parent_) parent_->RemoveControl(this);
-  delete widget_.data();
 }
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent_ == parent) return;
-  if (parent_) parent_->RemoveControl(this);
-  parent_ = parent;
   if (parent_) {
-    widget_->setParent(parent_->Widget());
-    widget_->setGeometry(left_, top_, width_, height_);
-    parent_->InsertControl(this);
-    widget_->setVisible(visible_);
-    if (parentFont_) FontChanged();
-  } else {
-    widget_->setParent(nullptr);
+    Invalidate();
+    parent_->RemoveControl(this);
   }
+  parent_ = parent;
+  if (parent_) parent_->InsertControl(this);
+  PlacementChanged(BoundsRect());
+  if (parent_ && parentFont_) FontChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  const QRect old = BoundsRect();
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
-  widget_->setGeometry(left_, top_, width_, height_);
+  PlacementChanged(old);
 }
 
 void TControl::SetColor(TColor color) {
@@ -106,61 +121,115 @@ const TFont& TControl::EffectiveFont() const {
 void TControl::SetVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
-  if (parent_ || IsWindowed()) widget_->setVisible(visible_);
+  VisibilityChanged();
 }
 
 void TControl::SetHint(const QString& hint) {
   if (hint_ == hint) return;
   hint_ = hint;
-  widget_->setToolTip(hint_);
+  HintChanged();
 }
-
-namespace {
-unsigned long long g_changeClock = 0;
-}  // namespace
 
 void TControl::Repaint() {
   TControl* root = this;
   while (root->parent_) root = root->parent_;
   // A graphic control's every change goes through Invalidate; windowed ones change inside Qt.
   if (!IsWindowed() && changedAt_ <= root->drawnAt_) return;  // drawn by an earlier redraw
-  widget_->repaint();
-  if (widget_->isVisible()) root->drawnAt_ = ++g_changeClock;
+  RepaintNow();
+  root->drawnAt_ = ++g_changeClock;
 }
 
 void TControl::Invalidate() {
   changedAt_ = ++g_changeClock;
-  widget_->update();
+  InvalidateArea();
 }
 
 void TControl::FontChanged() { Invalidate(); }
 
-TGraphicControl::TGraphicControl(TComponent* owner)
-    : TControl(owner, new GraphicWidget(this)) {}
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 
-TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner, widget) {}
+void TGraphicControl::PlacementChanged(const QRect& oldBounds) {
+  if (!Parent() || !Parent()->Widget()) return;
+  Parent()->Widget()->update(oldBounds);
+  Invalidate();
+}
+
+void TGraphicControl::VisibilityChanged() {
+  if (Parent() && Parent()->Widget()) Parent()->Widget()->update(BoundsRect());
+}
+
+void TGraphicControl::RepaintNow() {
+  if (Parent() && Parent()->Widget()) Parent()->Widget()->repaint(BoundsRect());
+}
+
+void TGraphicControl::InvalidateArea() {
+  if (Parent() && Parent()->Widget()) Parent()->Widget()->update(BoundsRect());
+}
+
+TWinControl::TWinControl(TComponent* owner, QWidget* widget)
+    : TControl(owner), widget_(widget ? widget : new ContainerWidget(this)) {}
+
+TWinControl::~TWinControl() { delete widget_.data(); }
+
+void TWinControl::PaintBackground(QPainter& canvas, const QRegion& area) const {
+  const QColor color = ColorToQColor(Color());
+  for (const QRect& r : area) canvas.fillRect(r, color);
+}
+
+void TWinControl::PaintControls(QPainter& canvas, const QRegion& area) const {
+  for (const TControl* child : controls_) {
+    if (child->IsWindowed() || !child->Visible()) continue;
+    const QRect bounds = child->BoundsRect();
+    if (!area.intersects(bounds)) continue;
+    canvas.save();
+    canvas.translate(bounds.topLeft());
+    canvas.setClipRect(QRect(QPoint(0, 0), bounds.size()), Qt::IntersectClip);
+    static_cast<const TGraphicControl*>(child)->Paint(canvas);
+    canvas.restore();
+  }
+}
+
+TGraphicControl* TWinControl::GraphicControlAt(const QPoint& point) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    TControl* child = *it;
+    if (!child->IsWindowed() && child->Visible() && child->BoundsRect().contains(point)) {
+      return static_cast<TGraphicControl*>(child);
+    }
+  }
+  return nullptr;
+}
 
 void TWinControl::FontChanged() {
   // Qt hands a parent's font down to child widgets itself; only an own font is set explicitly.
-  if (!ParentFont()) Widget()->setFont(Font().ToQFont());
-  else if (Parent()) Widget()->setFont(QFont());
+  if (!ParentFont()) widget_->setFont(Font().ToQFont());
+  else if (Parent()) widget_->setFont(QFont());
   for (TControl* child : controls_) {
     if (child->ParentFont()) child->FontChanged();
   }
   Invalidate();
 }
 
-void TWinControl::InsertControl(TControl* control) {
-  controls_.push_back(control);
-  if (control->IsWindowed()) {
-    control->Widget()->raise();
-    return;
+void TWinControl::PlacementChanged(const QRect&) {
+  if (Parent()) {
+    if (widget_->parentWidget() != Parent()->Widget()) {
+      widget_->setParent(Parent()->Widget());
+      widget_->setVisible(Visible());
+    }
   }
-  const auto firstWindowed = std::find_if(controls_.begin(), controls_.end(),
-                                          [](const TControl* c) { return c->IsWindowed(); });
-  if (firstWindowed != controls_.end()) control->Widget()->stackUnder((*firstWindowed)->Widget());
-  else control->Widget()->raise();
+  widget_->setGeometry(BoundsRect());
 }
+
+void TWinControl::VisibilityChanged() {
+  if (Parent()) widget_->setVisible(Visible());
+}
+
+void TWinControl::HintChanged() { widget_->setToolTip(Hint()); }
+
+void TWinControl::RepaintNow() { widget_->repaint(); }
+
+void TWinControl::InvalidateArea() { widget_->update(); }
+
+void TWinControl::InsertControl(TControl* control) { controls_.push_back(control); }
 
 void TWinControl::RemoveControl(TControl* control) { std::erase(controls_, control); }
 

@@ -1,9 +1,10 @@
 // The base classes of the window class library: components with owners and names, controls with
-// a parent, bounds and an immediate repaint, graphic controls that paint themselves, and windowed
-// controls that hold children and take part in the tab order.
+// a parent, bounds and an immediate repaint, graphic controls that their parent paints, and
+// windowed controls that hold children and take part in the tab order.
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "vcl/graphics.h"
 
 class QPainter;
+class QRegion;
 
 namespace vcl {
 
@@ -48,7 +50,7 @@ class TComponent : public TObject {
 class TWinControl;
 
 // Something visible inside a parent: bounds in the parent's client coordinates, a font and a
-// colour, and Repaint, which draws the control before it returns.
+// colour, and Repaint, which puts the control's current state on the screen before it returns.
 class TControl : public TComponent {
  public:
   ~TControl() override;
@@ -61,6 +63,7 @@ class TControl : public TComponent {
   int Top() const { return top_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  QRect BoundsRect() const { return QRect(left_, top_, width_, height_); }
   void SetBounds(int left, int top, int width, int height);
 
   TColor Color() const { return color_; }
@@ -76,27 +79,33 @@ class TControl : public TComponent {
 
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
+  // A one-line help text shown when the pointer rests on the control.
   QString Hint() const { return hint_; }
   void SetHint(const QString& hint);
 
-  // Draws the control at once, inside this call, if it changed since the window was last drawn:
-  // on return the screen shows its current state. One immediate redraw draws every pending change
-  // of the window, so a series of Repaint calls after a series of changes draws only once.
+  // Draws the control at once, inside this call, if it changed since its window was last drawn:
+  // on return the screen shows its current state. One immediate redraw draws every pending
+  // change of the window, so a series of Repaint calls after a series of changes draws once.
   void Repaint();
   // Asks for a redraw when the event loop next runs.
   void Invalidate();
 
   virtual bool IsWindowed() const = 0;
-  QWidget* Widget() const { return widget_; }
 
  protected:
-  TControl(TComponent* owner, QWidget* widget);
-  // Called after the effective font or colour changed.
+  TControl(TComponent* owner);
+  // Called after the effective font changed.
   virtual void FontChanged();
   virtual void ColorChanged() { Invalidate(); }
+  // Called after the control moved, was resized or was placed in a parent.
+  virtual void PlacementChanged(const QRect& oldBounds) = 0;
+  virtual void VisibilityChanged() = 0;
+  virtual void HintChanged() {}
+  // The immediate and the deferred redraw of the control's own area.
+  virtual void RepaintNow() = 0;
+  virtual void InvalidateArea() = 0;
 
  private:
-  QPointer<QWidget> widget_;
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TColor color_ = clBtnFace;
@@ -112,23 +121,30 @@ class TControl : public TComponent {
   friend class TWinControl;
 };
 
-// A control without a window of its own: it paints itself over whatever lies beneath.
+// A control without a window of its own. Its parent draws it, in its place among the parent's
+// graphic controls (a later one over an earlier one), under the parent's windowed controls.
 class TGraphicControl : public TControl {
  public:
   bool IsWindowed() const override { return false; }
-  // Draws the control into its own rectangle; reads state only.
+  // Draws the control with (0, 0) at its top-left corner; reads state only.
   virtual void Paint(QPainter& canvas) const = 0;
 
  protected:
   explicit TGraphicControl(TComponent* owner);
+  void PlacementChanged(const QRect& oldBounds) override;
+  void VisibilityChanged() override;
+  void RepaintNow() override;
+  void InvalidateArea() override;
 };
 
-// A control with a window of its own. It can hold other controls and covers the graphic controls
-// of its parent.
+// A control with a window of its own (a Qt widget). It can hold other controls and covers the
+// graphic controls of its parent.
 class TWinControl : public TControl {
  public:
+  ~TWinControl() override;
   bool IsWindowed() const override { return true; }
   const std::vector<TControl*>& Controls() const { return controls_; }
+  QWidget* Widget() const { return widget_; }
 
   // Position among the windowed siblings in keyboard order; -1 until set.
   int TabOrder() const { return tabOrder_; }
@@ -136,18 +152,35 @@ class TWinControl : public TControl {
   // Whether the control can take keyboard focus at all.
   virtual bool CanFocus() const { return false; }
 
+  // Draws the graphic controls that intersect `area` (client coordinates), in order.
+  void PaintControls(QPainter& canvas, const QRegion& area) const;
+  // The topmost visible graphic control at `point` (client coordinates), or nullptr.
+  TGraphicControl* GraphicControlAt(const QPoint& point) const;
+
  protected:
-  TWinControl(TComponent* owner, QWidget* widget);
+  // `widget` is the control's window; without one the control gets a container window that
+  // fills itself with PaintBackground, draws the graphic controls over it and shows their hints.
+  explicit TWinControl(TComponent* owner, QWidget* widget = nullptr);
+  // Fills `area` of the container window; by default with the control's colour.
+  virtual void PaintBackground(QPainter& canvas, const QRegion& area) const;
+
   void FontChanged() override;
+  void PlacementChanged(const QRect& oldBounds) override;
+  void VisibilityChanged() override;
+  void HintChanged() override;
+  void RepaintNow() override;
+  void InvalidateArea() override;
 
  private:
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
 
+  QPointer<QWidget> widget_;
   std::vector<TControl*> controls_;
   int tabOrder_ = -1;
 
   friend class TControl;
+  friend class ContainerWidget;
 };
 
 }  // namespace vcl

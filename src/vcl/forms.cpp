@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QStyleFactory>
 #include <algorithm>
@@ -15,20 +13,6 @@
 namespace vcl {
 
 namespace {
-class FormWidget final : public QWidget {
- public:
-  explicit FormWidget(const TForm* form) : form_(form) {}
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    QPainter canvas(this);
-    canvas.fillRect(event->rect(), ColorToQColor(form_->Color()));
-  }
-
- private:
-  const TForm* form_;
-};
-
 void CollectTabStops(const TWinControl* parent, std::vector<TWinControl*>& out) {
   std::vector<TWinControl*> windowed;
   for (TControl* c : parent->Controls()) {
@@ -59,7 +43,7 @@ void OpenDisplayMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 }
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, new FormWidget(this)) {}
+TForm::TForm(TComponent* owner) : TWinControl(owner) {}
 
 TForm::~TForm() {
   // Controls go first, newest first, while the window they live in still exists.

@@ -2,37 +2,25 @@
 #include "vcl/stdctrls.h"
 
 #include <QLineEdit>
-#include <QPaintEvent>
+#include <QRegion>
 #include <QPainter>
 #include <QPushButton>
 
 namespace vcl {
 
-namespace {
-class PanelWidget final : public QWidget {
- public:
-  explicit PanelWidget(const TPanel* panel) : panel_(panel) { setFocusPolicy(Qt::NoFocus); }
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {}
 
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter canvas(this);
-    const int w = width();
-    const int h = height();
-    canvas.fillRect(rect(), ColorToQColor(panel_->Color()));
-    const QColor light = ColorToQColor(clBtnHighlight);
-    const QColor shadow = ColorToQColor(clBtnShadow);
-    canvas.fillRect(QRect(0, 0, w, 1), light);
-    canvas.fillRect(QRect(0, 0, 1, h), light);
-    canvas.fillRect(QRect(0, h - 1, w, 1), shadow);
-    canvas.fillRect(QRect(w - 1, 0, 1, h), shadow);
-  }
-
- private:
-  const TPanel* panel_;
-};
-}  // namespace
-
-TPanel::TPanel(TComponent* owner) : TWinControl(owner, new PanelWidget(this)) {}
+void TPanel::PaintBackground(QPainter& canvas, const QRegion& area) const {
+  TWinControl::PaintBackground(canvas, area);
+  const int w = Width();
+  const int h = Height();
+  const QColor light = ColorToQColor(clBtnHighlight);
+  const QColor shadow = ColorToQColor(clBtnShadow);
+  canvas.fillRect(QRect(0, 0, w, 1), light);
+  canvas.fillRect(QRect(0, 0, 1, h), light);
+  canvas.fillRect(QRect(0, h - 1, w, 1), shadow);
+  canvas.fillRect(QRect(w - 1, 0, 1, h), shadow);
+}
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit), edit_(static_cast<QLineEdit*>(Widget())) {
   SetColor(clWindow);

@@ -13,6 +13,9 @@ namespace vcl {
 class TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* owner);
+
+ protected:
+  void PaintBackground(QPainter& canvas, const QRegion& area) const override;
 };
 
 // A single-line text box on a white background; when disabled it takes no focus and its text is
