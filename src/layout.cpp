@@ -135,8 +135,61 @@ const ControlRow kControls[] = {
     {&TForm1::TrackBar1, "TrackBar1", "Form1", 96, 584, 561, 45, nullptr, FontCode::Parent, {.tabOrder = 4, .min = 100, .max = 1000, .position = 1000}},
     {&TForm1::main, "main", "Form1", 0, 0, 0, 0, nullptr, FontCode::Parent, {.enabled = false}},
 };
+
+// Each signal's wires, arrowheads, junction dots and name say what the signal does.
+constexpr const char* kReady =
+    "Ready: the object tells the PPI on PC(7) that it is ready to exchange data.";
+constexpr const char* kDataBus =
+    "DB, the data bus: carries each unit between the CPU and the PPI's data pins D.";
+constexpr const char* kControlBus =
+    "CB, the control bus: the CPU's write (WR) and read (RD) strobes to the PPI.";
+constexpr const char* kAddressBus =
+    "AB, the address bus: A0 and A1 choose the PPI's port, A2 to A7 go to the decoder DC 1.";
+constexpr const char* kChipSelect =
+    "CS: the decoder DC 1 selects the PPI when the CPU puts the PPI's address on the bus.";
+constexpr const char* kKB = "KB: port B carries the unit from the PPI to the object.";
+constexpr const char* kStbB =
+    "STB(b): the PPI strobes the object from PC(5): the unit on port B is ready to take.";
+constexpr const char* kAckB =
+    "ACK(b): the object acknowledges on PC(1) that it has taken the unit from port B.";
+constexpr const char* kKA = "KA: port A carries the unit from the object to the PPI.";
+constexpr const char* kStbA =
+    "STB(a): the object strobes PC(4): the unit it put on port A is ready for the PPI.";
+constexpr const char* kAckA =
+    "ACK(a): the PPI acknowledges from PC(0) that it has taken the unit from port A.";
+
+const HintRow kHints[] = {
+    {"Shape4", kReady},        {"Label12", kReady},       {"Label13", kReady},
+    {"Shape2", kDataBus},      {"Label5", kDataBus},      {"Label6", kDataBus},
+    {"Label7", kDataBus},      {"Shape5", kControlBus},   {"Label11", kControlBus},
+    {"Shape8", kControlBus},   {"Label16", kControlBus},  {"Shape16", kControlBus},
+    {"Label60", kControlBus},  {"Label70", kControlBus},  {"Shape10", kAddressBus},
+    {"Label19", kAddressBus},  {"Shape11", kAddressBus},  {"Label20", kAddressBus},
+    {"Shape12", kAddressBus},  {"Label66", kAddressBus},  {"Shape13", kAddressBus},
+    {"Label23", kAddressBus},  {"Shape14", kAddressBus},  {"Label24", kAddressBus},
+    {"Shape15", kAddressBus},  {"Label64", kAddressBus},  {"Shape18", kAddressBus},
+    {"Label71", kAddressBus},  {"Label25", kAddressBus},  {"Label72", kAddressBus},
+    {"Shape17", kChipSelect},  {"Label26", kChipSelect},  {"Shape1", kKB},
+    {"Label8", kKB},           {"Label43", kKB},          {"Shape9", kStbB},
+    {"Label10", kStbB},        {"Label36", kStbB},        {"Shape34", kAckB},
+    {"Label31", kAckB},        {"Label33", kAckB},        {"Shape41", kKA},
+    {"Label77", kKA},          {"Label37", kKA},          {"Shape3", kStbA},
+    {"Label32", kStbA},        {"Label35", kStbA},        {"Shape19", kAckA},
+    {"Label28", kAckA},        {"Label34", kAckA},
+};
+
+const AccessibleRow kAccessible[] = {
+    {"Button1", "Start", "Starts moving units between the CPU and the object, step by step."},
+    {"Button2", "Stop", "Stops the exchange once the unit on its way has arrived."},
+    {"TrackBar1", "step period in milliseconds",
+     "The pace of the animation: from 100 (fastest) to 1000 milliseconds per step."},
+    {"Edit1", "CPU units", "How many of the ten units the CPU side holds."},
+    {"Edit2", "object units", "How many of the ten units the object holds."},
+};
 }  // namespace
 
 std::span<const ControlRow> Controls() { return kControls; }
+std::span<const HintRow> Hints() { return kHints; }
+std::span<const AccessibleRow> AccessibleTexts() { return kAccessible; }
 
 }  // namespace layout

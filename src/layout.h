@@ -50,7 +50,22 @@ struct WindowProperties {
   FontCode font;
 };
 
+// A help text shown when the pointer rests on a control.
+struct HintRow {
+  const char* control;
+  const char* hint;
+};
+
+// What a screen reader announces for a control that takes input or shows a value.
+struct AccessibleRow {
+  const char* control;
+  const char* name;
+  const char* description;
+};
+
 extern const WindowProperties kWindow;
 std::span<const ControlRow> Controls();
+std::span<const HintRow> Hints();
+std::span<const AccessibleRow> AccessibleTexts();
 
 }  // namespace layout

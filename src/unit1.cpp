@@ -65,6 +65,15 @@ void TForm1::ReadState() {
         row.slot);
   }
 
+  for (const layout::HintRow& row : layout::Hints()) {
+    static_cast<vcl::TControl*>(FindComponent(row.control))->SetHint(QString::fromUtf8(row.hint));
+  }
+  for (const layout::AccessibleRow& row : layout::AccessibleTexts()) {
+    auto* control = static_cast<vcl::TWinControl*>(FindComponent(row.control));
+    control->SetAccessibleName(QString::fromUtf8(row.name));
+    control->SetAccessibleDescription(QString::fromUtf8(row.description));
+  }
+
   // The event bindings stored with the layout; the slider's is attached after its position is
   // set, so loading raises no change.
   SetOnCreate([this](TObject* sender) { FormCreate(sender); });

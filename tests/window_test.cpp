@@ -2,7 +2,10 @@
 // the keyboard focus, with the step timer's ticks driven directly.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QSlider>
+#include <QToolTip>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -145,4 +148,50 @@ TEST_F(Window, ChangingThePaceNeverChangesTheSequence) {
   EXPECT_EQ(form.Edit2->Text(), "9");
   EXPECT_EQ(Phase, 6);
   EXPECT_EQ(form.main->Interval(), form.TrackBar1->Position());
+}
+
+TEST_F(Window, ScreenReadersHearWhatEachInputAndDisplayIs) {
+  struct Expected {
+    const vcl::TWinControl* control;
+    const char* name;
+  };
+  const Expected cases[] = {{form.Button1, "Start"},
+                            {form.Button2, "Stop"},
+                            {form.TrackBar1, "step period in milliseconds"},
+                            {form.Edit1, "CPU units"},
+                            {form.Edit2, "object units"}};
+  for (const Expected& c : cases) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.control->Widget());
+    ASSERT_NE(a, nullptr) << c.name;
+    EXPECT_EQ(a->text(QAccessible::Name), c.name);
+    EXPECT_FALSE(a->text(QAccessible::Description).isEmpty()) << c.name;
+  }
+  QAccessibleInterface* cpu = QAccessible::queryAccessibleInterface(form.Edit1->Widget());
+  EXPECT_EQ(cpu->text(QAccessible::Value), "10") << "the count itself is read out too";
+  EXPECT_EQ(form.Button1->Caption(), "Кн1 (start)") << "the visible text is unchanged";
+}
+
+TEST_F(Window, EveryGroupedWireAndSignalNameExplainsItselfInOneSentence) {
+  for (int g = sgReady; g <= sgAckA; ++g) {
+    const TSignalGroupMembers& members = GroupMembers(static_cast<TSignalGroup>(g));
+    for (auto wire : members.wires) {
+      const QString hint = (form.*wire)->Hint();
+      EXPECT_TRUE(hint.endsWith('.')) << (form.*wire)->Name().toStdString();
+      EXPECT_EQ(hint.count(". "), 0) << "one sentence: " << hint.toStdString();
+    }
+    for (auto label : members.labels) EXPECT_FALSE((form.*label)->Hint().isEmpty());
+  }
+  const TLabel* names[] = {form.Label13, form.Label7,  form.Label70, form.Label71,
+                           form.Label43, form.Label36, form.Label33, form.Label37,
+                           form.Label35, form.Label34};
+  for (const TLabel* name : names) {
+    EXPECT_TRUE(name->Hint().startsWith(name->Caption())) << name->Caption().toStdString();
+  }
+  // Resting the pointer on the STB(b) wire shows its sentence.
+  const QPoint onWire(650, 210);
+  QHelpEvent help(QEvent::ToolTip, onWire, form.Widget()->mapToGlobal(onWire));
+  QApplication::sendEvent(form.Widget(), &help);
+  EXPECT_EQ(QToolTip::text(), form.Shape9->Hint());
+  EXPECT_TRUE(QToolTip::text().startsWith("STB(b)"));
+  QToolTip::hideText();
 }

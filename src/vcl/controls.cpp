@@ -225,6 +225,12 @@ void TWinControl::VisibilityChanged() {
 
 void TWinControl::HintChanged() { widget_->setToolTip(Hint()); }
 
+void TWinControl::SetAccessibleName(const QString& name) { widget_->setAccessibleName(name); }
+
+void TWinControl::SetAccessibleDescription(const QString& description) {
+  widget_->setAccessibleDescription(description);
+}
+
 void TWinControl::RepaintNow() { widget_->repaint(); }
 
 void TWinControl::InvalidateArea() { widget_->update(); }

@@ -152,6 +152,10 @@ class TWinControl : public TControl {
   // Whether the control can take keyboard focus at all.
   virtual bool CanFocus() const { return false; }
 
+  // What a screen reader announces for the control, beside its visible text.
+  void SetAccessibleName(const QString& name);
+  void SetAccessibleDescription(const QString& description);
+
   // Draws the graphic controls that intersect `area` (client coordinates), in order.
   void PaintControls(QPainter& canvas, const QRegion& area) const;
   // The topmost visible graphic control at `point` (client coordinates), or nullptr.
