@@ -8,23 +8,17 @@
 #include "unit1.h"
 
 namespace {
-void PaintGroupCpuBus(benchmark::State& state) {
+// Alternates the group between yellow and black, so that every call really changes colour.
+void PaintGroupBench(benchmark::State& state) {
+  const auto group = static_cast<TSignalGroup>(state.range(0));
+  state.SetLabel(group == sgCpuBus ? "CPU bus: 12 wires, 12 labels" : "KB: 1 wire, 1 label");
   bool yellow = false;
   for (auto _ : state) {
-    PaintGroup(sgCpuBus, yellow ? vcl::clYellow : vcl::clBlack);
+    PaintGroup(group, yellow ? vcl::clYellow : vcl::clBlack);
     yellow = !yellow;
   }
 }
-BENCHMARK(PaintGroupCpuBus);
-
-void PaintGroupOneWire(benchmark::State& state) {
-  bool yellow = false;
-  for (auto _ : state) {
-    PaintGroup(sgKB, yellow ? vcl::clYellow : vcl::clBlack);
-    yellow = !yellow;
-  }
-}
-BENCHMARK(PaintGroupOneWire);
+BENCHMARK(PaintGroupBench)->ArgName("group")->Arg(sgCpuBus)->Arg(sgKB);
 
 void StepTransferTick(benchmark::State& state) {
   Form1->Button1Click(Form1->Button1);

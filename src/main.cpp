@@ -4,6 +4,7 @@
 int main(int argc, char** argv) {
   vcl::TApplication application;
   application.Initialize(argc, argv);
+  application.SetDesktopEntry(QStringLiteral("org.vebra.Vebra"));
   application.CreateForm(Form1);
   return application.Run();
 }

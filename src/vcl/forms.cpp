@@ -143,6 +143,8 @@ void TApplication::Initialize(int& argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
+void TApplication::SetDesktopEntry(const QString& name) { QGuiApplication::setDesktopFileName(name); }
+
 int TApplication::Run() { return QApplication::exec(); }
 
 }  // namespace vcl

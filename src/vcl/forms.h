@@ -62,6 +62,9 @@ class TApplication : public TComponent {
   // Connects to the display. Where none can be opened it prints one line saying so and exits
   // the process with status 1.
   void Initialize(int& argc, char** argv);
+  // Names the desktop entry (without ".desktop") that describes the program, so that the
+  // desktop shows the entry's name and icon for its windows.
+  void SetDesktopEntry(const QString& name);
 
   // Creates a form of class T: `reference` is set before any of its controls exist, then the
   // form is built with TForm::Create. The first form created is the main form.
