@@ -49,7 +49,8 @@ Pace Measure(int period, int seconds) {
   std::sort(errors.begin(), errors.end());
   if (errors.empty()) return {0, 0, 0, 0};
   const auto at = [&](double q) {
-    return errors[std::min(errors.size() - 1, static_cast<std::size_t>(q * static_cast<double>(errors.size())))];
+    return errors[std::min(errors.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(errors.size())))];
   };
   return {at(0.5), at(0.99), errors.back(), errors.size()};
 }
@@ -64,8 +65,10 @@ int main(int argc, char** argv) {
   Spin(200);
   for (const auto& [period, seconds] : {std::pair{100, fast}, std::pair{1000, slow}}) {
     const Pace pace = Measure(period, seconds);
-    std::printf("pace at %4d ms per step (%zu intervals): error median %.3f ms, p99 %.3f ms, worst %.3f ms\n",
-                period, pace.intervals, pace.medianMs, pace.p99Ms, pace.worstMs);
+    std::printf(
+        "pace at %4d ms per step (%zu intervals): error median %.3f ms, p99 %.3f ms, worst %.3f "
+        "ms\n",
+        period, pace.intervals, pace.medianMs, pace.p99Ms, pace.worstMs);
   }
   return 0;
 }

@@ -27,7 +27,8 @@ using namespace std::chrono_literals;
 Display* g_display = nullptr;
 
 unsigned long RootPixel(int x, int y) {
-  XImage* image = XGetImage(g_display, DefaultRootWindow(g_display), x, y, 1, 1, AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(g_display, DefaultRootWindow(g_display), x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0xFFFFFFFF;
   const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
   XDestroyImage(image);
@@ -151,10 +152,12 @@ int main(int argc, char** argv) {
   }
   const double vm = Median(vebraMs), bm = Median(bareMs);
   const double vk = Median(vebraKiB), bk = Median(bareKiB);
-  std::printf("first complete frame (median of %d): vebra %.1f ms, bare window %.1f ms, ratio %.3f\n",
-              runs, vm, bm, vm / bm);
-  std::printf("peak memory (median of %d):          vebra %.0f KiB, bare window %.0f KiB, ratio %.3f\n",
-              runs, vk, bk, vk / bk);
+  std::printf(
+      "first complete frame (median of %d): vebra %.1f ms, bare window %.1f ms, ratio %.3f\n", runs,
+      vm, bm, vm / bm);
+  std::printf(
+      "peak memory (median of %d):          vebra %.0f KiB, bare window %.0f KiB, ratio %.3f\n",
+      runs, vk, bk, vk / bk);
 
   // Idle: ten seconds after start-up with nothing clicked.
   ClearProbe(kProbeX, kProbeY);
@@ -199,9 +202,10 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
   const double barePerTickMs = static_cast<double>(CpuNs(bare) - bareNs0) / 1e6 / (kSeconds * 10.0);
   End(bare);
-  std::printf("running at 100 ms per step:           vebra %.3f ms of CPU per step, bare window "
-              "redrawing its text %.3f ms per tick, ratio %.2f (over %d s)\n",
-              perStepMs, barePerTickMs, perStepMs / barePerTickMs, kSeconds);
+  std::printf(
+      "running at 100 ms per step:           vebra %.3f ms of CPU per step, bare window "
+      "redrawing its text %.3f ms per tick, ratio %.2f (over %d s)\n",
+      perStepMs, barePerTickMs, perStepMs / barePerTickMs, kSeconds);
   XCloseDisplay(g_display);
   return 0;
 }

@@ -49,6 +49,7 @@ const WindowProperties kWindow = {"Vebra", 917, 626, 296, 139, vcl::clGray, Font
 
 namespace {
 // Per parent in creation order; within a parent a later row lies over an earlier one.
+// clang-format off
 const ControlRow kControls[] = {
     {&TForm1::Shape2, "Shape2", "Form1", 152, 49, 225, 3, nullptr, FontCode::Parent, {.penWidth = 10}},
     {&TForm1::Label5, "Label5", "Form1", 360, 32, 21, 37, ">", FontCode::A32, {.transparent = true}},
@@ -135,6 +136,7 @@ const ControlRow kControls[] = {
     {&TForm1::TrackBar1, "TrackBar1", "Form1", 96, 584, 561, 45, nullptr, FontCode::Parent, {.tabOrder = 4, .min = 100, .max = 1000, .position = 1000}},
     {&TForm1::main, "main", "Form1", 0, 0, 0, 0, nullptr, FontCode::Parent, {.enabled = false}},
 };
+// clang-format on
 
 // Each signal's wires, arrowheads, junction dots and name say what the signal does.
 constexpr const char* kReady =
@@ -159,23 +161,23 @@ constexpr const char* kAckA =
     "ACK(a): the PPI acknowledges from PC(0) that it has taken the unit from port A.";
 
 const HintRow kHints[] = {
-    {"Shape4", kReady},        {"Label12", kReady},       {"Label13", kReady},
-    {"Shape2", kDataBus},      {"Label5", kDataBus},      {"Label6", kDataBus},
-    {"Label7", kDataBus},      {"Shape5", kControlBus},   {"Label11", kControlBus},
-    {"Shape8", kControlBus},   {"Label16", kControlBus},  {"Shape16", kControlBus},
-    {"Label60", kControlBus},  {"Label70", kControlBus},  {"Shape10", kAddressBus},
-    {"Label19", kAddressBus},  {"Shape11", kAddressBus},  {"Label20", kAddressBus},
-    {"Shape12", kAddressBus},  {"Label66", kAddressBus},  {"Shape13", kAddressBus},
-    {"Label23", kAddressBus},  {"Shape14", kAddressBus},  {"Label24", kAddressBus},
-    {"Shape15", kAddressBus},  {"Label64", kAddressBus},  {"Shape18", kAddressBus},
-    {"Label71", kAddressBus},  {"Label25", kAddressBus},  {"Label72", kAddressBus},
-    {"Shape17", kChipSelect},  {"Label26", kChipSelect},  {"Shape1", kKB},
-    {"Label8", kKB},           {"Label43", kKB},          {"Shape9", kStbB},
-    {"Label10", kStbB},        {"Label36", kStbB},        {"Shape34", kAckB},
-    {"Label31", kAckB},        {"Label33", kAckB},        {"Shape41", kKA},
-    {"Label77", kKA},          {"Label37", kKA},          {"Shape3", kStbA},
-    {"Label32", kStbA},        {"Label35", kStbA},        {"Shape19", kAckA},
-    {"Label28", kAckA},        {"Label34", kAckA},
+    {"Shape4", kReady},       {"Label12", kReady},      {"Label13", kReady},
+    {"Shape2", kDataBus},     {"Label5", kDataBus},     {"Label6", kDataBus},
+    {"Label7", kDataBus},     {"Shape5", kControlBus},  {"Label11", kControlBus},
+    {"Shape8", kControlBus},  {"Label16", kControlBus}, {"Shape16", kControlBus},
+    {"Label60", kControlBus}, {"Label70", kControlBus}, {"Shape10", kAddressBus},
+    {"Label19", kAddressBus}, {"Shape11", kAddressBus}, {"Label20", kAddressBus},
+    {"Shape12", kAddressBus}, {"Label66", kAddressBus}, {"Shape13", kAddressBus},
+    {"Label23", kAddressBus}, {"Shape14", kAddressBus}, {"Label24", kAddressBus},
+    {"Shape15", kAddressBus}, {"Label64", kAddressBus}, {"Shape18", kAddressBus},
+    {"Label71", kAddressBus}, {"Label25", kAddressBus}, {"Label72", kAddressBus},
+    {"Shape17", kChipSelect}, {"Label26", kChipSelect}, {"Shape1", kKB},
+    {"Label8", kKB},          {"Label43", kKB},         {"Shape9", kStbB},
+    {"Label10", kStbB},       {"Label36", kStbB},       {"Shape34", kAckB},
+    {"Label31", kAckB},       {"Label33", kAckB},       {"Shape41", kKA},
+    {"Label77", kKA},         {"Label37", kKA},         {"Shape3", kStbA},
+    {"Label32", kStbA},       {"Label35", kStbA},       {"Shape19", kAckA},
+    {"Label28", kAckA},       {"Label34", kAckA},
 };
 
 const AccessibleRow kAccessible[] = {

@@ -18,8 +18,8 @@ void ApplyFont(FontCode code, vcl::TFont& font);
 
 // Which member of TForm1 a row creates; the alternative also says which kind of control it is.
 using ControlSlot =
-    std::variant<TShape* TForm1::*, TLabel* TForm1::*, TPanel* TForm1::*, TEdit* TForm1::*,
-                 vcl::TButton* TForm1::*, TTrackBar* TForm1::*, TTimer* TForm1::*>;
+    std::variant<TShape * TForm1::*, TLabel * TForm1::*, TPanel * TForm1::*, TEdit * TForm1::*,
+                 vcl::TButton * TForm1::*, TTrackBar * TForm1::*, TTimer * TForm1::*>;
 
 // The "Other" column: only what a row lists differs from these.
 struct Options {

@@ -13,8 +13,8 @@ enum TSignalGroup { sgReady, sgCpuBus, sgKB, sgStbB, sgAckB, sgKA, sgStbA, sgAck
 
 // The members of one group, named by control, in table order.
 struct TSignalGroupMembers {
-  std::span<TShape* TForm1::* const> wires;
-  std::span<TLabel* TForm1::* const> labels;
+  std::span<TShape * TForm1::*const> wires;
+  std::span<TLabel * TForm1::*const> labels;
 };
 const TSignalGroupMembers& GroupMembers(TSignalGroup group);
 

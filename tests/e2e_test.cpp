@@ -31,7 +31,8 @@ const char* VebraPath() { return VEBRA_BINARY; }
 // The program as a child process with its standard output and error captured.
 class Program {
  public:
-  explicit Program(const std::vector<std::pair<std::string, std::optional<std::string>>>& env = {}) {
+  explicit Program(
+      const std::vector<std::pair<std::string, std::optional<std::string>>>& env = {}) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -41,8 +42,10 @@ class Program {
       close(out[0]);
       close(out[1]);
       for (const auto& [name, value] : env) {
-        if (value) setenv(name.c_str(), value->c_str(), 1);
-        else unsetenv(name.c_str());
+        if (value)
+          setenv(name.c_str(), value->c_str(), 1);
+        else
+          unsetenv(name.c_str());
       }
       execl(VebraPath(), "vebra", static_cast<char*>(nullptr));
       _exit(127);
@@ -64,8 +67,10 @@ class Program {
     while (!status_ && Clock::now() < end) {
       Drain();
       int raw = 0;
-      if (waitpid(pid_, &raw, WNOHANG) == pid_) status_ = raw;
-      else std::this_thread::sleep_for(10ms);
+      if (waitpid(pid_, &raw, WNOHANG) == pid_)
+        status_ = raw;
+      else
+        std::this_thread::sleep_for(10ms);
     }
     Drain();
     return status_;
@@ -77,7 +82,8 @@ class Program {
   void Drain() {
     char buffer[512];
     ssize_t n;
-    while ((n = read(output_, buffer, sizeof buffer)) > 0) text_.append(buffer, static_cast<size_t>(n));
+    while ((n = read(output_, buffer, sizeof buffer)) > 0)
+      text_.append(buffer, static_cast<size_t>(n));
   }
   pid_t pid_ = -1;
   int output_ = -1;
@@ -117,8 +123,8 @@ class Screen {
   // The colour of client pixel (x, y) of `w`, as 0xRRGGBB.
   unsigned long Pixel(Window w, int x, int y) {
     const auto [ox, oy] = Origin(w);
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), ox + x, oy + y, 1, 1,
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), ox + x, oy + y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return 0xFFFFFFFF;
     const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);

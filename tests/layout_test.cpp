@@ -1,6 +1,8 @@
 // The main window as drawn: every control where the layout puts it, wires solid, arrowheads on
 // their wires, dots on their junctions, text inside its blocks, read from the window's pixels.
 // The same executable runs at device pixel ratio 1 and 2.
+#include "layout.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -11,7 +13,6 @@
 #include <map>
 #include <optional>
 
-#include "layout.h"
 #include "support/main_window.h"
 #include "support/pixels.h"
 
@@ -129,13 +130,13 @@ TEST(Drawing, GreyShowsBetweenTheElements) {
   TForm1& form = Window();
   const Snapshot shot(form.Widget());
   const QRect greyAreas[] = {
-      {0, 0, 917, 24},    // above the blocks
-      {0, 0, 64, 580},    // left of the CPU block
-      {0, 310, 917, 270}, // between the diagram and the slider
-      {890, 0, 27, 580},  // right of the object block
-      {166, 56, 50, 38},  // between DB and CB, left of their names
-      {700, 52, 50, 30},  // between Ready and KA
-      {660, 140, 90, 36}  // between KB and ACK(b), right of the names
+      {0, 0, 917, 24},     // above the blocks
+      {0, 0, 64, 580},     // left of the CPU block
+      {0, 310, 917, 270},  // between the diagram and the slider
+      {890, 0, 27, 580},   // right of the object block
+      {166, 56, 50, 38},   // between DB and CB, left of their names
+      {700, 52, 50, 30},   // between Ready and KA
+      {660, 140, 90, 36}   // between KB and ACK(b), right of the names
   };
   for (const QRect& r : greyAreas) {
     EXPECT_TRUE(shot.AllOf(r, kGray)) << shot.FirstOther(r, kGray);
@@ -149,7 +150,8 @@ TEST(Drawing, BlocksHaveRaisedBevelsAndDisplaysAreWhite) {
   const QColor dark = vcl::ColorToQColor(vcl::clBtnShadow);
   for (const vcl::TPanel* panel : {form.Panel1, form.Panel2, form.Panel3, form.Panel4}) {
     const QRect r = WindowRect(panel);
-    EXPECT_EQ(shot.At(r.left(), r.top() + r.height() / 2), light.rgb()) << panel->Name().toStdString();
+    EXPECT_EQ(shot.At(r.left(), r.top() + r.height() / 2), light.rgb())
+        << panel->Name().toStdString();
     EXPECT_EQ(shot.At(r.left() + r.width() / 2, r.top()), light.rgb());
     EXPECT_EQ(shot.At(r.right(), r.top() + r.height() / 2), dark.rgb());
     EXPECT_EQ(shot.At(r.left() + r.width() / 2, r.bottom()), dark.rgb());
@@ -168,7 +170,7 @@ TEST(Drawing, BlocksHaveRaisedBevelsAndDisplaysAreWhite) {
 TEST(Drawing, SelfSizedLabelsComeWithinTwoPixelsOfTheirDesignedWidths) {
   Window();
   for (const layout::ControlRow& row : layout::Controls()) {
-    if (!std::holds_alternative<TLabel* TForm1::*>(row.slot)) continue;
+    if (!std::holds_alternative<TLabel * TForm1::*>(row.slot)) continue;
     const vcl::TControl* label = Control(row.name);
     EXPECT_EQ(label->Left(), row.left) << row.name;
     EXPECT_EQ(label->Top(), row.top) << row.name;
@@ -238,7 +240,7 @@ TEST_F(Marks, JunctionDotsCoverTheirJunctionsAndEllipsisDotsStandBetweenA2AndA7)
     QPointF centre;  // where the dot must stand, window coordinates
     qreal tolerance;
   };
-  const Dot dots[] = {{"Label60", {338, 98.5}, 1.5}, {"Label66", {322, 154.5}, 1.5},
+  const Dot dots[] = {{"Label60", {338, 98.5}, 1.5},  {"Label66", {322, 154.5}, 1.5},
                       {"Label64", {194, 194.5}, 1.5}, {"Label9", {218, 219}, 2.5},
                       {"Label22", {218, 235}, 2.5},   {"Label73", {218, 251}, 2.5}};
   for (const Dot& dot : dots) {
@@ -280,7 +282,9 @@ TEST_F(Marks, OverlineBarsLieAlongTheTopOfTheirPinNames) {
 TEST(Stacking, LaterSiblingsLieOverEarlierOnesAndWindowsCoverThemAll) {
   TForm1& form = Window();
   const std::vector<vcl::TControl*>& order = form.Controls();
-  auto z = [&](const vcl::TControl* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+  auto z = [&](const vcl::TControl* c) {
+    return std::find(order.begin(), order.end(), c) - order.begin();
+  };
   EXPECT_GT(z(form.Label5), z(form.Shape2)) << "arrowhead over its wire";
   EXPECT_GT(z(form.Shape16), z(form.Label60)) << "vertical wire over its junction dot";
   EXPECT_GT(z(form.Shape12), z(form.Label66));

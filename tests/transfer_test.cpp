@@ -230,8 +230,8 @@ const StartStopCase kStartStop[] = {
     {"a further Start is needed after that", "S T3 X S T3 S T2", true, "R C", "9", "1", 2},
     {"Stop in the prelude", "S T1 X T5", false, "", "9", "1", 2},
     {"Stop at the end of an input pass", "S T45 X T1", false, "", "1", "9", 6},
-    {"restart after an input pass replays the prelude, then an output pass",
-     "S T45 X T1 S T5", true, "R C KB SB AB", "0", "10", 5},
+    {"restart after an input pass replays the prelude, then an output pass", "S T45 X T1 S T5",
+     true, "R C KB SB AB", "0", "10", 5},
     {"Stop at the end of the pass that empties the CPU side", "S T41 X T1", false, "", "0", "10",
      6},
     {"restart with nothing on the CPU side: the prelude leads into input", "S T41 X T1 S T2", true,
@@ -267,8 +267,8 @@ TEST_F(Sequencer, StartDuringARunKeepsTheTimersRhythm) {
 
 TEST_F(Sequencer, RandomStartsAndStopsKeepEveryInvariant) {
   // Yellow groups after performing each phase while the run goes on.
-  const char* const expected[] = {"R",       "R C",     "R C KB", "R C KB SB", "R C KB SB AB",
-                                  "R C",     "R C KA",  "R C KA SA", "R C KA SA AA", "R C"};
+  const char* const expected[] = {"R",   "R C",    "R C KB",    "R C KB SB",    "R C KB SB AB",
+                                  "R C", "R C KA", "R C KA SA", "R C KA SA AA", "R C"};
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> dice(0, 99);
   int ticks = 0, stops = 0;
@@ -357,9 +357,10 @@ TEST_F(Sequencer, PaintGroupChangesExactlyItsMembersOnTheScreen) {
     }
     for (auto label : members.labels) {
       const vcl::TControl* c = form.*label;
-      EXPECT_GT(lit.Count(QRect(c->Left(), c->Top(), c->Width(), c->Height()) & form.Widget()->rect(),
-                          yellow),
-                0)
+      EXPECT_GT(
+          lit.Count(QRect(c->Left(), c->Top(), c->Width(), c->Height()) & form.Widget()->rect(),
+                    yellow),
+          0)
           << c->Name().toStdString();
     }
     EXPECT_EQ(members.wires.size() + members.labels.size(), group == sgCpuBus ? 24u : 2u);

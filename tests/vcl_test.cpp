@@ -113,9 +113,8 @@ TEST_F(ShapeDrawing, WirePenWidthsGiveSolidBarsAndThinPensShowTheBrush) {
     int width, height, pen;
     bool solid;
   };
-  const Case cases[] = {{225, 3, 10, true}, {265, 5, 10, true}, {33, 3, 10, true},
-                        {4, 81, 3, true},   {4, 25, 3, true},   {40, 30, 1, false},
-                        {40, 30, 3, false}};
+  const Case cases[] = {{225, 3, 10, true}, {265, 5, 10, true}, {33, 3, 10, true}, {4, 81, 3, true},
+                        {4, 25, 3, true},   {40, 30, 1, false}, {40, 30, 3, false}};
   std::vector<TShape*> shapes;
   int y = 0;
   for (const Case& c : cases) {
@@ -134,8 +133,8 @@ TEST_F(ShapeDrawing, WirePenWidthsGiveSolidBarsAndThinPensShowTheBrush) {
     const Case& c = cases[i];
     const QRect r(shapes[i]->Left(), shapes[i]->Top(), c.width, c.height);
     if (c.solid) {
-      EXPECT_TRUE(shot.AllOf(r, kYellow)) << c.width << "x" << c.height << " pen " << c.pen << ": "
-                                          << shot.FirstOther(r, kYellow);
+      EXPECT_TRUE(shot.AllOf(r, kYellow))
+          << c.width << "x" << c.height << " pen " << c.pen << ": " << shot.FirstOther(r, kYellow);
     } else {
       const QRect inner = r.adjusted(c.pen, c.pen, -c.pen, -c.pen);
       EXPECT_TRUE(shot.AllOf(inner, kWhite)) << shot.FirstOther(inner, kWhite);

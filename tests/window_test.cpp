@@ -5,9 +5,9 @@
 #include <QAccessible>
 #include <QHelpEvent>
 #include <QSlider>
-#include <QToolTip>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QToolTip>
 
 #include "support/main_window.h"
 
@@ -181,9 +181,8 @@ TEST_F(Window, EveryGroupedWireAndSignalNameExplainsItselfInOneSentence) {
     }
     for (auto label : members.labels) EXPECT_FALSE((form.*label)->Hint().isEmpty());
   }
-  const TLabel* names[] = {form.Label13, form.Label7,  form.Label70, form.Label71,
-                           form.Label43, form.Label36, form.Label33, form.Label37,
-                           form.Label35, form.Label34};
+  const TLabel* names[] = {form.Label13, form.Label7,  form.Label70, form.Label71, form.Label43,
+                           form.Label36, form.Label33, form.Label37, form.Label35, form.Label34};
   for (const TLabel* name : names) {
     EXPECT_TRUE(name->Hint().startsWith(name->Caption())) << name->Caption().toStdString();
   }

@@ -201,8 +201,10 @@ TGraphicControl* TWinControl::GraphicControlAt(const QPoint& point) const {
 
 void TWinControl::FontChanged() {
   // Qt hands a parent's font down to child widgets itself; only an own font is set explicitly.
-  if (!ParentFont()) widget_->setFont(Font().ToQFont());
-  else if (Parent()) widget_->setFont(QFont());
+  if (!ParentFont())
+    widget_->setFont(Font().ToQFont());
+  else if (Parent())
+    widget_->setFont(QFont());
   for (TControl* child : controls_) {
     if (child->ParentFont()) child->FontChanged();
   }

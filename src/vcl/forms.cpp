@@ -18,10 +18,9 @@ void CollectTabStops(const TWinControl* parent, std::vector<TWinControl*>& out) 
   for (TControl* c : parent->Controls()) {
     if (c->IsWindowed()) windowed.push_back(static_cast<TWinControl*>(c));
   }
-  std::stable_sort(windowed.begin(), windowed.end(),
-                   [](const TWinControl* a, const TWinControl* b) {
-                     return a->TabOrder() < b->TabOrder();
-                   });
+  std::stable_sort(
+      windowed.begin(), windowed.end(),
+      [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
   for (TWinControl* w : windowed) {
     if (w->CanFocus()) out.push_back(w);
     CollectTabStops(w, out);
@@ -84,8 +83,6 @@ void TForm::ApplySize() {
   }
 }
 
-void TForm::ColorChanged() { Invalidate(); }
-
 void TForm::Create() {
   ReadState();
   ApplyTabOrder();
@@ -143,7 +140,9 @@ void TApplication::Initialize(int& argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
-void TApplication::SetDesktopEntry(const QString& name) { QGuiApplication::setDesktopFileName(name); }
+void TApplication::SetDesktopEntry(const QString& name) {
+  QGuiApplication::setDesktopFileName(name);
+}
 
 int TApplication::Run() { return QApplication::exec(); }
 

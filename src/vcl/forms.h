@@ -41,7 +41,6 @@ class TForm : public TWinControl {
  protected:
   // Creates the form's controls and binds their events.
   virtual void ReadState() {}
-  void ColorChanged() override;
 
  private:
   void ApplyTabOrder();

@@ -64,8 +64,9 @@ const QImage& TLabel::Rendered(const TFont& font, qreal ratio) const {
   }
   newest_ = (newest_ + 1) % renderings_.size();
   Rendering& r = renderings_[newest_];
-  r = {font.ShapeVersion(), color, ratio, QSize(Width(), Height()),
-       QImage(qCeil(Width() * ratio), qCeil(Height() * ratio), QImage::Format_ARGB32_Premultiplied)};
+  r = {
+      font.ShapeVersion(), color, ratio, QSize(Width(), Height()),
+      QImage(qCeil(Width() * ratio), qCeil(Height() * ratio), QImage::Format_ARGB32_Premultiplied)};
   r.image.setDevicePixelRatio(ratio);
   r.image.fill(Qt::transparent);
   QPainter painter(&r.image);

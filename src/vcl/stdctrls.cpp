@@ -2,9 +2,9 @@
 #include "vcl/stdctrls.h"
 
 #include <QLineEdit>
-#include <QRegion>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 
 namespace vcl {
 
@@ -22,7 +22,8 @@ void TPanel::PaintBackground(QPainter& canvas, const QRegion& area) const {
   canvas.fillRect(QRect(w - 1, 0, 1, h), shadow);
 }
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit), edit_(static_cast<QLineEdit*>(Widget())) {
+TEdit::TEdit(TComponent* owner)
+    : TWinControl(owner, new QLineEdit), edit_(static_cast<QLineEdit*>(Widget())) {
   SetColor(clWindow);
   QPalette palette = edit_->palette();
   const QColor base = ColorToQColor(clWindow);

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QColor>
-#include <QRgb>
 #include <QImage>
 #include <QRect>
+#include <QRgb>
 #include <QWidget>
 #include <string>
 
