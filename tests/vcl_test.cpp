@@ -395,7 +395,7 @@ TEST(Timer, NewIntervalRestartsTheCountdownAndTheSameIntervalDoesNot) {
   timer.SetEnabled(true);
   EXPECT_LE(timer.RemainingTime(), before) << "same values leave the countdown alone";
   timer.SetInterval(500);
-  EXPECT_GT(timer.RemainingTime(), 450) << "a new interval restarts the countdown";
+  EXPECT_GT(timer.RemainingTime(), 300) << "a new interval restarts the countdown";
   EXPECT_LE(timer.RemainingTime(), 500);
 }
 

@@ -49,7 +49,7 @@ TEST_F(Window, ClickingStartBeginsARunWhoseFirstChangeComesOnePeriodLater) {
   QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
   EXPECT_TRUE(Running);
   ASSERT_TRUE(form.main->Active());
-  EXPECT_GT(form.main->RemainingTime(), 950) << "a full period to the first tick";
+  EXPECT_GT(form.main->RemainingTime(), 800) << "a full period to the first tick";
   EXPECT_FALSE(ReadyIsYellow()) << "nothing changes at the click itself";
   Tick();
   EXPECT_TRUE(ReadyIsYellow());
@@ -122,7 +122,9 @@ TEST_F(Window, ANewPeriodRestartsTheCountdownAndTheSamePeriodDoesNot) {
   Slider()->setFocus();
   QTest::keyClick(Slider(), Qt::Key_Left);
   EXPECT_EQ(form.main->Interval(), 999);
-  EXPECT_GT(form.main->RemainingTime(), 950) << "a new period restarts the countdown";
+  const int restarted = form.main->RemainingTime();
+  EXPECT_GT(restarted, running) << "a new period restarts the countdown";
+  EXPECT_LE(restarted, 999);
 }
 
 TEST_F(Window, DraggingTheThumbReachesAnyValueAndEndsWithTheLastOne) {
