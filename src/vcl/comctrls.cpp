@@ -60,12 +60,23 @@ class TrackBarSlider final : public QSlider {
     const int span = groove.width() - handleLength;
     const int top = handle.bottom() + 3;
     const QColor color = palette().color(QPalette::WindowText);
-    for (int value = minimum(); value <= maximum(); value += interval) {
-      const int x = groove.left() + handleLength / 2 +
-                    QStyle::sliderPositionFromValue(minimum(), maximum(), value, span);
-      const bool end = value == minimum() || value + interval > maximum();
-      canvas.fillRect(QRect(x, top, 1, end ? 4 : 3), color);
+    const auto tickX = [&](int value) {
+      return groove.left() + handleLength / 2 +
+             QStyle::sliderPositionFromValue(minimum(), maximum(), value, span);
+    };
+    const int first = tickX(minimum());
+    const int last = tickX(maximum() - (maximum() - minimum()) % interval);
+    if (static_cast<long long>(span) * interval <= maximum() - minimum()) {
+      // At least one tick in every pixel column: the marks run together into one band.
+      canvas.fillRect(QRect(first, top, last - first + 1, 3), color);
+    } else {
+      for (int value = minimum(); value <= maximum(); value += interval) {
+        canvas.fillRect(QRect(tickX(value), top, 1, 3), color);
+      }
     }
+    // The first and last marks are a pixel longer.
+    canvas.fillRect(QRect(first, top + 3, 1, 1), color);
+    canvas.fillRect(QRect(last, top + 3, 1, 1), color);
   }
   void keyReleaseEvent(QKeyEvent* event) override {
     QSlider::keyReleaseEvent(event);
