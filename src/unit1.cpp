@@ -1,6 +1,9 @@
 // The main window: built from its stored layout, with its event handlers.
 #include "unit1.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "layout.h"
 #include "transfer.h"
 
