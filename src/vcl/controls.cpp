@@ -148,22 +148,26 @@ void TControl::FontChanged() { Invalidate(); }
 
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 
+namespace {
+// The window a graphic control is drawn in, or nullptr while it has no parent.
+QWidget* ParentWindow(const TControl& control) {
+  return control.Parent() ? control.Parent()->Widget() : nullptr;
+}
+}  // namespace
+
 void TGraphicControl::PlacementChanged(const QRect& oldBounds) {
-  if (!Parent() || !Parent()->Widget()) return;
-  Parent()->Widget()->update(oldBounds);
+  if (QWidget* window = ParentWindow(*this)) window->update(oldBounds);
   Invalidate();
 }
 
-void TGraphicControl::VisibilityChanged() {
-  if (Parent() && Parent()->Widget()) Parent()->Widget()->update(BoundsRect());
-}
+void TGraphicControl::VisibilityChanged() { Invalidate(); }
 
 void TGraphicControl::RepaintNow() {
-  if (Parent() && Parent()->Widget()) Parent()->Widget()->repaint(BoundsRect());
+  if (QWidget* window = ParentWindow(*this)) window->repaint(BoundsRect());
 }
 
 void TGraphicControl::InvalidateArea() {
-  if (Parent() && Parent()->Widget()) Parent()->Widget()->update(BoundsRect());
+  if (QWidget* window = ParentWindow(*this)) window->update(BoundsRect());
 }
 
 TWinControl::TWinControl(TComponent* owner, QWidget* widget)
