@@ -19,6 +19,8 @@
 using testing_support::MainWindow;
 using testing_support::ResetToStartUp;
 using testing_support::Snapshot;
+using testing_support::Uncovered;
+using testing_support::WindowRect;
 
 namespace {
 
@@ -39,24 +41,6 @@ vcl::TControl* Control(const char* name) {
     if (c->Name() == name) return dynamic_cast<vcl::TControl*>(c);
   }
   return nullptr;
-}
-
-// The control's rectangle in window coordinates.
-QRect WindowRect(const vcl::TControl* c) {
-  QRect r(c->Left(), c->Top(), c->Width(), c->Height());
-  for (const vcl::TWinControl* p = c->Parent(); p && p->Parent(); p = p->Parent()) {
-    r.translate(p->Left(), p->Top());
-  }
-  return r;
-}
-
-// The part of a control of Form1 that no windowed control covers.
-QRegion Uncovered(const vcl::TControl* c) {
-  QRegion region(WindowRect(c));
-  for (vcl::TControl* sibling : MainWindow().Controls()) {
-    if (sibling->IsWindowed()) region -= QRegion(WindowRect(sibling));
-  }
-  return region;
 }
 
 // Bounding box, in logical pixels, of the pixels of colour `c` inside `area`.

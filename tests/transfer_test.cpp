@@ -13,6 +13,7 @@
 using testing_support::MainWindow;
 using testing_support::ResetToStartUp;
 using testing_support::Snapshot;
+using testing_support::Uncovered;
 
 namespace {
 
@@ -307,14 +308,8 @@ QRegion MemberRegion(TSignalGroup group) {
   TForm1& form = MainWindow();
   QRegion region;
   const TSignalGroupMembers& members = GroupMembers(group);
-  for (auto wire : members.wires) {
-    const vcl::TControl* c = form.*wire;
-    region += QRect(c->Left(), c->Top(), c->Width(), c->Height());
-  }
-  for (auto label : members.labels) {
-    const vcl::TControl* c = form.*label;
-    region += QRect(c->Left(), c->Top(), c->Width(), c->Height());
-  }
+  for (auto wire : members.wires) region += (form.*wire)->BoundsRect();
+  for (auto label : members.labels) region += (form.*label)->BoundsRect();
   return region;
 }
 
@@ -345,13 +340,7 @@ TEST_F(Sequencer, PaintGroupChangesExactlyItsMembersOnTheScreen) {
     const TSignalGroupMembers& members = GroupMembers(group);
     for (auto wire : members.wires) {
       const vcl::TControl* c = form.*wire;
-      QRegion visible(QRect(c->Left(), c->Top(), c->Width(), c->Height()));
-      for (vcl::TControl* sibling : form.Controls()) {
-        if (sibling->IsWindowed()) {
-          visible -= QRect(sibling->Left(), sibling->Top(), sibling->Width(), sibling->Height());
-        }
-      }
-      for (const QRect& r : visible) {
+      for (const QRect& r : Uncovered(c)) {
         EXPECT_TRUE(lit.AllOf(r, yellow)) << c->Name().toStdString() << lit.FirstOther(r, yellow);
       }
     }

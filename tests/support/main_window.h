@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QRect>
+#include <QRegion>
 #include <QTest>
 
 #include "transfer.h"
@@ -24,6 +26,24 @@ inline TForm1& MainWindow() {
   }();
   (void)application;
   return *Form1;
+}
+
+// The control's rectangle in window coordinates.
+inline QRect WindowRect(const vcl::TControl* c) {
+  QRect r = c->BoundsRect();
+  for (const vcl::TWinControl* p = c->Parent(); p && p->Parent(); p = p->Parent()) {
+    r.translate(p->Left(), p->Top());
+  }
+  return r;
+}
+
+// The part of a control of Form1 that no block, display, button or slider covers.
+inline QRegion Uncovered(const vcl::TControl* c) {
+  QRegion region(WindowRect(c));
+  for (vcl::TControl* sibling : MainWindow().Controls()) {
+    if (sibling->IsWindowed()) region -= QRegion(WindowRect(sibling));
+  }
+  return region;
 }
 
 // The state right after start-up: idle, all black, "10" and "0", slider and timer at 1000,
