@@ -46,13 +46,17 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
+  DestroyComponents();
+  if (owner_) std::erase(owner_->components_, this);
+}
+
+void TComponent::DestroyComponents() {
   while (!components_.empty()) {
     TComponent* last = components_.back();
     components_.pop_back();
-    last->owner_ = nullptr;
+    last->owner_ = nullptr;  // already off the list
     delete last;
   }
-  if (owner_) std::erase(owner_->components_, this);
 }
 
 TComponent* TComponent::FindComponent(const QString& name) const {
@@ -155,6 +159,10 @@ QWidget* ParentWindow(const TControl& control) {
 }
 }  // namespace
 
+TGraphicControl::~TGraphicControl() {
+  if (QWidget* window = ParentWindow(*this)) window->update(BoundsRect());
+}
+
 void TGraphicControl::PlacementChanged(const QRect& oldBounds) {
   if (QWidget* window = ParentWindow(*this)) window->update(oldBounds);
   Invalidate();
@@ -173,7 +181,13 @@ void TGraphicControl::InvalidateArea() {
 TWinControl::TWinControl(TComponent* owner, QWidget* widget)
     : TControl(owner), widget_(widget ? widget : new ContainerWidget(this)) {}
 
-TWinControl::~TWinControl() { delete widget_.data(); }
+TWinControl::~TWinControl() {
+  for (TControl* child : controls_) {
+    child->parent_ = nullptr;
+    if (child->IsWindowed()) static_cast<TWinControl*>(child)->widget_->setParent(nullptr);
+  }
+  controls_.clear();
+}
 
 void TWinControl::PaintBackground(QPainter& canvas, const QRegion& area) const {
   const QColor color = ColorToQColor(Color());

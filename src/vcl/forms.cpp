@@ -44,11 +44,6 @@ void OpenDisplayMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
 
-TForm::~TForm() {
-  // Controls go first, newest first, while the window they live in still exists.
-  while (!Components().empty()) delete Components().back();
-}
-
 void TForm::SetCaption(const QString& caption) {
   if (caption_ == caption) return;
   caption_ = caption;
@@ -123,7 +118,7 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 TApplication::~TApplication() {
-  while (!Components().empty()) delete Components().back();
+  DestroyComponents();  // the forms, while the Qt session they live in still exists
   if (Application == this) Application = nullptr;
 }
 

@@ -7,12 +7,12 @@ namespace vcl {
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(new QTimer) {
   timer_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
+  QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
     if (onTimer_) onTimer_(this);
   });
 }
 
-TTimer::~TTimer() { delete timer_; }
+TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -3,11 +3,11 @@
 // windowed controls that hold children and take part in the tab order.
 #pragma once
 
-#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "vcl/graphics.h"
@@ -28,7 +28,9 @@ class TObject {
 // An event handler; Sender is the object that raised the event.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// A named object owned by another: the owner destroys what it owns, newest first.
+// A named object owned by another. Ownership is the library's one tree of lifetimes: a component
+// lives until its owner destroys it (newest first) or until it is deleted itself, and then leaves
+// its owner's list. Parents, windows and Qt's widget nesting never own anything.
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);
@@ -41,6 +43,12 @@ class TComponent : public TObject {
   TComponent* FindComponent(const QString& name) const;
   const std::vector<TComponent*>& Components() const { return components_; }
 
+ protected:
+  // Destroys the owned components, newest first. The destructor does it at the latest; an owner
+  // that holds something its components need while they die (the application's Qt session)
+  // calls it earlier.
+  void DestroyComponents();
+
  private:
   TComponent* owner_;
   QString name_;
@@ -51,6 +59,8 @@ class TWinControl;
 
 // Something visible inside a parent: bounds in the parent's client coordinates, a font and a
 // colour, and Repaint, which puts the control's current state on the screen before it returns.
+// The parent only shows the control: whichever of the two is destroyed first, the other is
+// told, so a control whose parent is gone is simply without one.
 class TControl : public TComponent {
  public:
   ~TControl() override;
@@ -125,6 +135,7 @@ class TControl : public TComponent {
 // graphic controls (a later one over an earlier one), under the parent's windowed controls.
 class TGraphicControl : public TControl {
  public:
+  ~TGraphicControl() override;
   bool IsWindowed() const override { return false; }
   // Draws the control with (0, 0) at its top-left corner; reads state only.
   virtual void Paint(QPainter& canvas) const = 0;
@@ -137,14 +148,15 @@ class TGraphicControl : public TControl {
   void InvalidateArea() override;
 };
 
-// A control with a window of its own (a Qt widget). It can hold other controls and covers the
-// graphic controls of its parent.
+// A control with a window of its own (a Qt widget), which it owns. It can hold other controls and
+// covers the graphic controls of its parent. When it is destroyed its children lose their parent
+// and their windows are taken out of its window first, so Qt never deletes a child's window.
 class TWinControl : public TControl {
  public:
   ~TWinControl() override;
   bool IsWindowed() const override { return true; }
   const std::vector<TControl*>& Controls() const { return controls_; }
-  QWidget* Widget() const { return widget_; }
+  QWidget* Widget() const { return widget_.get(); }
 
   // Position among the windowed siblings in keyboard order; -1 until set.
   int TabOrder() const { return tabOrder_; }
@@ -179,7 +191,7 @@ class TWinControl : public TControl {
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
 
-  QPointer<QWidget> widget_;
+  std::unique_ptr<QWidget> widget_;
   std::vector<TControl*> controls_;
   int tabOrder_ = -1;
 

@@ -16,7 +16,6 @@ enum class TBorderStyle { Sizeable, Single };
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
-  ~TForm() override;
 
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);

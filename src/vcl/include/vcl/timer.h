@@ -1,6 +1,8 @@
 // TTimer: a periodic tick on the GUI thread, kept to the millisecond.
 #pragma once
 
+#include <memory>
+
 #include "vcl/controls.h"
 
 class QTimer;
@@ -27,7 +29,7 @@ class TTimer : public TComponent {
  private:
   void Update();
 
-  QTimer* timer_;
+  std::unique_ptr<QTimer> timer_;
   bool enabled_ = true;
   int interval_ = 1000;
   TNotifyEvent onTimer_;
