@@ -1,6 +1,6 @@
 // Lifetimes in the window class library: whatever the order in which controls are created, given
 // parents and destroyed, nothing is used after it is gone (run under AddressSanitizer in the
-// sanitizer build).
+// sanitizer build), and a font copied is a font of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -121,4 +121,44 @@ TEST(Ownership, AControlWhoseParentIsGoneCanBeGivenANewOne) {
   EXPECT_EQ(static_cast<QLineEdit*>(family.edit->Widget())->text(), "7");
   EXPECT_EQ(family.form->Controls().size(), 2u);
   EXPECT_EQ(family.form->GraphicControlAt(QPoint(6, 6)), family.label);
+}
+
+TEST(FontCopy, ACopyIsAFontOfItsOwn) {
+  TFont original;
+  int originalChanges = 0;
+  original.SetOnChange([&] { ++originalChanges; });
+  original.SetName("Liberation Serif");
+  original.SetHeight(21);
+  original.SetStyle(TFontStyle::Bold);
+  original.SetColor(clYellow);
+  original.SetStretch(88);
+  original.SetTopLeading(6);
+  originalChanges = 0;
+
+  TFont copy(original);
+  EXPECT_EQ(copy.Name(), "Liberation Serif");
+  EXPECT_EQ(copy.Height(), 21);
+  EXPECT_EQ(copy.Style(), TFontStyle::Bold);
+  EXPECT_EQ(copy.Color(), clYellow);
+  EXPECT_EQ(copy.Stretch(), 88);
+  EXPECT_EQ(copy.TopLeading(), 6);
+  EXPECT_NE(copy.ShapeVersion(), original.ShapeVersion()) << "no two fonts share a version";
+  copy.SetHeight(30);
+  copy.SetColor(clBlack);
+  EXPECT_EQ(originalChanges, 0) << "the copy does not call the original's handler";
+  EXPECT_EQ(original.Height(), 21);
+
+  // Assigning keeps the target's own handler, which hears of one change.
+  TFont target;
+  int targetChanges = 0;
+  target.SetOnChange([&] { ++targetChanges; });
+  const std::uint64_t before = target.ShapeVersion();
+  target = original;
+  EXPECT_EQ(targetChanges, 1);
+  EXPECT_EQ(originalChanges, 0);
+  EXPECT_EQ(target.Height(), 21);
+  EXPECT_NE(target.ShapeVersion(), before);
+  EXPECT_NE(target.ShapeVersion(), original.ShapeVersion());
+  target = original;
+  EXPECT_EQ(targetChanges, 1) << "assigning an equal font changes nothing";
 }

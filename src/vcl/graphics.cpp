@@ -79,6 +79,20 @@ void TFont::SetColor(TColor color) {
   Changed(false);
 }
 
+TFont::TFont(const TFont& other)
+    : name_(other.name_),
+      height_(other.height_),
+      style_(other.style_),
+      color_(other.color_),
+      charset_(other.charset_),
+      stretch_(other.stretch_),
+      topLeading_(other.topLeading_) {}
+
+TFont& TFont::operator=(const TFont& other) {
+  if (this != &other) Assign(other);
+  return *this;
+}
+
 void TFont::Assign(const TFont& other) {
   const bool sameShape = name_ == other.name_ && height_ == other.height_ &&
                          style_ == other.style_ && charset_ == other.charset_ &&

@@ -58,6 +58,13 @@ class TFont {
  public:
   static constexpr int DefaultCharset = 1;
 
+  TFont() = default;
+  // A copy has the original's properties, but neither its change handler nor its shape version:
+  // it is a font of its own.
+  TFont(const TFont& other);
+  // Assign: the target keeps its own change handler and hears of one change.
+  TFont& operator=(const TFont& other);
+
   QString Name() const { return name_; }
   void SetName(const QString& name);
   int Height() const { return height_; }
