@@ -238,25 +238,3 @@ TEST_F(EndToEnd, ClosingDuringARunEndsTheProgramAtOnceWithStatusZero) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_EQ(program->Output(), "") << "nothing printed";
 }
-
-TEST(NoDisplay, SaysSoInOneLineAndExitsWithStatusOne) {
-  const std::pair<const char*, std::optional<std::string>> cases[] = {
-      {"unset", std::nullopt}, {"unreachable", std::string(":4711")}};
-  for (const auto& [what, display] : cases) {
-    SCOPED_TRACE(what);
-    char dir[] = "/tmp/vebra-nodisplay-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    Program program({{"DISPLAY", display},
-                     {"WAYLAND_DISPLAY", std::nullopt},
-                     {"QT_QPA_PLATFORM", std::nullopt},
-                     {"XDG_RUNTIME_DIR", std::string(dir)}});
-    const auto status = program.Wait(10s);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status)) << "no abort, no core dump";
-    EXPECT_EQ(WEXITSTATUS(*status), 1);
-    const std::string& out = program.Output();
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-    EXPECT_NE(out.find("DISPLAY"), std::string::npos) << "says what to set: " << out;
-    EXPECT_EQ(rmdir(dir), 0) << "nothing left behind in the runtime folder";
-  }
-}

@@ -1,6 +1,9 @@
 // Forms and the application object.
 #include "vcl/forms.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -9,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "vcl/display_failure.h"
 
 namespace vcl {
 
@@ -28,16 +33,24 @@ void CollectTabStops(const TWinControl* parent, std::vector<TWinControl*>& out) 
 }
 
 const char* g_programName = "program";
+// Standard error while the display is being opened; the process's own fd 2 then goes nowhere,
+// since libraries below Qt (libwayland, libxcb) may write to it directly.
+int g_stderr = STDERR_FILENO;
+// What Qt said while the display was being opened, for the failure line.
+std::vector<PlatformMessage> g_platformMessages;
 
-// While the display is being opened: Qt's own warnings are held back and a fatal error becomes
-// one line and exit status 1 instead of an abort.
-void OpenDisplayMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
+// While the display is being opened: Qt's own messages are held back, and a fatal error becomes
+// one line that says what failed, and exit status 1 instead of an abort.
+void OpenDisplayMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  g_platformMessages.push_back({QString::fromUtf8(context.category ? context.category : ""), text});
   if (type != QtFatalMsg) return;
-  std::fprintf(stderr,
-               "%s: cannot open a display; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a "
-               "running display server\n",
-               g_programName);
-  std::fflush(stderr);
+  DisplayEnvironment environment;
+  environment.x11Display = qEnvironmentVariable("DISPLAY");
+  environment.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+  environment.runtimeDirSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+  const QString cause = DescribeDisplayFailure(g_platformMessages, environment);
+  const QByteArray line = QByteArray(g_programName) + ": " + cause.toLocal8Bit() + '\n';
+  (void)!write(g_stderr, line.constData(), static_cast<std::size_t>(line.size()));
   std::_Exit(1);
 }
 }  // namespace
@@ -129,8 +142,20 @@ void TApplication::Initialize(int& argc, char** argv) {
                     : QByteArray("program");
     g_programName = name.constData();
     const QtMessageHandler previous = qInstallMessageHandler(OpenDisplayMessages);
+    std::fflush(stderr);
+    g_stderr = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (g_stderr >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+    if (g_stderr < 0) g_stderr = STDERR_FILENO;
     app_ = std::make_unique<QApplication>(argc, argv);
+    if (g_stderr != STDERR_FILENO) {
+      dup2(g_stderr, STDERR_FILENO);
+      close(g_stderr);
+      g_stderr = STDERR_FILENO;
+    }
     qInstallMessageHandler(previous);
+    g_platformMessages.clear();
   }
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
