@@ -149,6 +149,12 @@ constexpr const char* kAddressBus =
     "AB, the address bus: A0 and A1 choose the PPI's port, A2 to A7 go to the decoder DC 1.";
 constexpr const char* kChipSelect =
     "CS: the decoder DC 1 selects the PPI when the CPU puts the PPI's address on the bus.";
+constexpr const char* kCpu = "CPU: the processor; its display shows how many units it holds.";
+constexpr const char* kPpi =
+    "PPI: the Intel 8255 programmable peripheral interface between the CPU and the object.";
+constexpr const char* kObject =
+    "OBJ: the external object; its display shows how many units it holds.";
+constexpr const char* kDecoder = "DC 1: the address decoder that selects the PPI through CS.";
 constexpr const char* kKB = "KB: port B carries the unit from the PPI to the object.";
 constexpr const char* kStbB =
     "STB(b): the PPI strobes the object from PC(5): the unit on port B is ready to take.";
@@ -160,6 +166,8 @@ constexpr const char* kStbA =
 constexpr const char* kAckA =
     "ACK(a): the PPI acknowledges from PC(0) that it has taken the unit from port A.";
 
+// The ellipsis dots between A2 and A7 stand for the address lines in between; a block's hint
+// shows wherever nothing of its own with a hint lies.
 const HintRow kHints[] = {
     {"Shape4", kReady},       {"Label12", kReady},      {"Label13", kReady},
     {"Shape2", kDataBus},     {"Label5", kDataBus},     {"Label6", kDataBus},
@@ -177,7 +185,9 @@ const HintRow kHints[] = {
     {"Label31", kAckB},       {"Label33", kAckB},       {"Shape41", kKA},
     {"Label77", kKA},         {"Label37", kKA},         {"Shape3", kStbA},
     {"Label32", kStbA},       {"Label35", kStbA},       {"Shape19", kAckA},
-    {"Label28", kAckA},       {"Label34", kAckA},
+    {"Label28", kAckA},       {"Label34", kAckA},       {"Label9", kAddressBus},
+    {"Label22", kAddressBus}, {"Label73", kAddressBus}, {"Panel1", kCpu},
+    {"Panel2", kPpi},         {"Panel3", kObject},      {"Panel4", kDecoder},
 };
 
 const AccessibleRow kAccessible[] = {

@@ -10,6 +10,35 @@
 
 namespace vcl {
 
+namespace {
+// Shows `hint` for the pointer where `help` says, or hides any hint when it is empty. The
+// request is answered either way: it never goes on to the windows beneath.
+void ShowHint(QHelpEvent& help, const QString& hint, QWidget* widget) {
+  if (hint.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help.globalPos(), hint, widget);
+  help.accept();
+}
+
+// Answers hint requests over a standard widget (a button, an edit, a slider) with its
+// control's hint.
+class HintFilter final : public QObject {
+ public:
+  HintFilter(const TWinControl* owner, QObject* parent) : QObject(parent), owner_(owner) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    ShowHint(*static_cast<QHelpEvent*>(event), owner_->Hint(), static_cast<QWidget*>(watched));
+    return true;
+  }
+
+ private:
+  const TWinControl* owner_;
+};
+}  // namespace
+
 // The window of a control that holds graphic controls.
 class ContainerWidget final : public QWidget {
  public:
@@ -27,13 +56,7 @@ class ContainerWidget final : public QWidget {
   bool event(QEvent* event) override {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
     auto* help = static_cast<QHelpEvent*>(event);
-    const TGraphicControl* control = owner_->GraphicControlAt(help->pos());
-    if (control && !control->Hint().isEmpty()) {
-      QToolTip::showText(help->globalPos(), control->Hint(), this, control->BoundsRect());
-    } else {
-      QToolTip::hideText();
-      event->ignore();
-    }
+    ShowHint(*help, owner_->HintAt(help->pos()), this);
     return true;
   }
 
@@ -152,6 +175,8 @@ void TControl::FontChanged() { Invalidate(); }
 
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 
+bool TGraphicControl::Covers(const QPoint&) const { return true; }
+
 namespace {
 // The window a graphic control is drawn in, or nullptr while it has no parent.
 QWidget* ParentWindow(const TControl& control) {
@@ -179,7 +204,9 @@ void TGraphicControl::InvalidateArea() {
 }
 
 TWinControl::TWinControl(TComponent* owner, QWidget* widget)
-    : TControl(owner), widget_(widget ? widget : new ContainerWidget(this)) {}
+    : TControl(owner), widget_(widget ? widget : new ContainerWidget(this)) {
+  if (widget) widget->installEventFilter(new HintFilter(this, widget));
+}
 
 TWinControl::~TWinControl() {
   for (TControl* child : controls_) {
@@ -210,11 +237,16 @@ void TWinControl::PaintControls(QPainter& canvas, const QRegion& area) const {
 TGraphicControl* TWinControl::GraphicControlAt(const QPoint& point) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     TControl* child = *it;
-    if (!child->IsWindowed() && child->Visible() && child->BoundsRect().contains(point)) {
-      return static_cast<TGraphicControl*>(child);
-    }
+    if (child->IsWindowed() || !child->Visible() || !child->BoundsRect().contains(point)) continue;
+    auto* graphic = static_cast<TGraphicControl*>(child);
+    if (graphic->Covers(point - child->BoundsRect().topLeft())) return graphic;
   }
   return nullptr;
+}
+
+QString TWinControl::HintAt(const QPoint& point) const {
+  const TGraphicControl* control = GraphicControlAt(point);
+  return control && !control->Hint().isEmpty() ? control->Hint() : Hint();
 }
 
 void TWinControl::FontChanged() {

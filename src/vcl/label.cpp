@@ -54,6 +54,15 @@ void TLabel::Paint(QPainter& canvas) const {
   canvas.drawImage(QPointF(0, 0), Rendered(EffectiveFont(), ratio));
 }
 
+bool TLabel::Covers(const QPoint& point) const {
+  if (!transparent_) return true;
+  const QWidget* window = Parent() ? Parent()->Widget() : nullptr;
+  const qreal ratio = window ? window->devicePixelRatioF() : 1.0;
+  const QImage& image = Rendered(EffectiveFont(), ratio);
+  const QPoint pixel(qFloor((point.x() + 0.5) * ratio), qFloor((point.y() + 0.5) * ratio));
+  return image.valid(pixel) && qAlpha(image.pixel(pixel)) > 0;
+}
+
 const QImage& TLabel::Rendered(const TFont& font, qreal ratio) const {
   const QRgb color = ColorToQColor(font.Color()).rgb();
   for (const Rendering& r : renderings_) {

@@ -1,6 +1,7 @@
 // Panels, edits and buttons on top of the nearest Qt widgets.
 #include "vcl/stdctrls.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -47,8 +48,21 @@ void TEdit::SetEnabled(bool enabled) {
   edit_->setEnabled(enabled_);
 }
 
+namespace {
+// A push button that Return and keypad Enter press as well as Space, as on other desktops.
+class PushButton final : public QPushButton {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter) return QPushButton::keyPressEvent(event);
+    if (!event->isAutoRepeat()) click();
+    event->accept();
+  }
+};
+}  // namespace
+
 TButton::TButton(TComponent* owner)
-    : TWinControl(owner, new QPushButton), button_(static_cast<QPushButton*>(Widget())) {
+    : TWinControl(owner, new PushButton), button_(static_cast<QPushButton*>(Widget())) {
   button_->setFocusPolicy(Qt::StrongFocus);
   button_->setAutoDefault(false);
   QObject::connect(button_, &QPushButton::clicked, button_, [this] {

@@ -139,6 +139,9 @@ class TGraphicControl : public TControl {
   bool IsWindowed() const override { return false; }
   // Draws the control with (0, 0) at its top-left corner; reads state only.
   virtual void Paint(QPainter& canvas) const = 0;
+  // Whether the control draws over `point` (its own coordinates, inside its bounds), so that
+  // the pointer there is on it; by default it fills its whole box.
+  virtual bool Covers(const QPoint& point) const;
 
  protected:
   explicit TGraphicControl(TComponent* owner);
@@ -170,12 +173,18 @@ class TWinControl : public TControl {
 
   // Draws the graphic controls that intersect `area` (client coordinates), in order.
   void PaintControls(QPainter& canvas, const QRegion& area) const;
-  // The topmost visible graphic control at `point` (client coordinates), or nullptr.
+  // The topmost visible graphic control that draws over `point` (client coordinates), or
+  // nullptr.
   TGraphicControl* GraphicControlAt(const QPoint& point) const;
+  // The hint for the pointer at `point` (client coordinates) of the container window: that of
+  // the topmost graphic control drawn there, or the control's own where that one has none.
+  QString HintAt(const QPoint& point) const;
 
  protected:
   // `widget` is the control's window; without one the control gets a container window that
   // fills itself with PaintBackground, draws the graphic controls over it and shows their hints.
+  // Either way the control answers every hint request over its window itself: one without a
+  // hint shows none, rather than one of whatever lies beneath it.
   explicit TWinControl(TComponent* owner, QWidget* widget = nullptr);
   // Fills `area` of the container window; by default with the control's colour.
   virtual void PaintBackground(QPainter& canvas, const QRegion& area) const;

@@ -25,6 +25,8 @@ class TLabel : public TGraphicControl {
   void SetAutoSize(bool autoSize);
 
   void Paint(QPainter& canvas) const override;
+  // An opaque label covers its box; a transparent one only the pixels of its glyphs.
+  bool Covers(const QPoint& point) const override;
 
  protected:
   void FontChanged() override;
