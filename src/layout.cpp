@@ -11,23 +11,23 @@ struct FontSpec {
   const char* face;
   int height;
   vcl::TFontStyle style;
-  int charset;
   int stretch;     // percent; narrows the substitute face to the designed caption widths
   int topLeading;  // blank rows above the glyphs, as in the designed character cell
 };
 
 // The layout was drawn with "MS Sans Serif" and "Monotype Corsiva", which Linux lacks. Liberation
 // Sans at 88 % width gives the designed caption widths within 2 pixels (112 % for the bold
-// titles); Liberation Serif Bold draws the large round dot; the Big5 arrowheads were drawn in a
-// taller cell, which the top leading restores so that they sit on their wires.
+// titles); Liberation Serif Bold draws the large round dot. Qt picks faces by name, not by
+// character set, so the Big5 set of the A39 arrowheads selects nothing here; their taller
+// character cell is restored by the top leading, so that they sit on their wires.
 const FontSpec kFonts[] = {
-    /* F11 */ {"Liberation Sans", 11, vcl::TFontStyle::Regular, 1, 100, 0},
-    /* F11B */ {"Liberation Sans", 11, vcl::TFontStyle::Bold, 1, 100, 0},
-    /* T21 */ {"Liberation Sans", 21, vcl::TFontStyle::Regular, 1, 88, 0},
-    /* H16 */ {"Liberation Sans", 16, vcl::TFontStyle::Bold, 1, 112, 0},
-    /* A32 */ {"Liberation Sans", 32, vcl::TFontStyle::Bold, 1, 100, 0},
-    /* A39 */ {"Liberation Sans", 39, vcl::TFontStyle::Bold, 136, 100, 6},
-    /* D80 */ {"Liberation Serif", 80, vcl::TFontStyle::Bold, 1, 100, 0},
+    /* F11 */ {"Liberation Sans", 11, vcl::TFontStyle::Regular, 100, 0},
+    /* F11B */ {"Liberation Sans", 11, vcl::TFontStyle::Bold, 100, 0},
+    /* T21 */ {"Liberation Sans", 21, vcl::TFontStyle::Regular, 88, 0},
+    /* H16 */ {"Liberation Sans", 16, vcl::TFontStyle::Bold, 112, 0},
+    /* A32 */ {"Liberation Sans", 32, vcl::TFontStyle::Bold, 100, 0},
+    /* A39 */ {"Liberation Sans", 39, vcl::TFontStyle::Bold, 100, 6},
+    /* D80 */ {"Liberation Serif", 80, vcl::TFontStyle::Bold, 100, 0},
 };
 }  // namespace
 
@@ -38,7 +38,6 @@ void ApplyFont(FontCode code, vcl::TFont& font) {
   wanted.SetName(spec.face);
   wanted.SetHeight(spec.height);
   wanted.SetStyle(spec.style);
-  wanted.SetCharset(spec.charset);
   wanted.SetStretch(spec.stretch);
   wanted.SetTopLeading(spec.topLeading);
   wanted.SetColor(vcl::clWindowText);

@@ -69,7 +69,6 @@ void TFont::Set(T& field, const T& value) {
 void TFont::SetName(const QString& name) { Set(name_, name); }
 void TFont::SetHeight(int pixels) { Set(height_, pixels); }
 void TFont::SetStyle(TFontStyle style) { Set(style_, style); }
-void TFont::SetCharset(int charset) { Set(charset_, charset); }
 void TFont::SetStretch(int percent) { Set(stretch_, percent); }
 void TFont::SetTopLeading(int pixels) { Set(topLeading_, pixels); }
 
@@ -84,7 +83,6 @@ TFont::TFont(const TFont& other)
       height_(other.height_),
       style_(other.style_),
       color_(other.color_),
-      charset_(other.charset_),
       stretch_(other.stretch_),
       topLeading_(other.topLeading_) {}
 
@@ -95,14 +93,13 @@ TFont& TFont::operator=(const TFont& other) {
 
 void TFont::Assign(const TFont& other) {
   const bool sameShape = name_ == other.name_ && height_ == other.height_ &&
-                         style_ == other.style_ && charset_ == other.charset_ &&
-                         stretch_ == other.stretch_ && topLeading_ == other.topLeading_;
+                         style_ == other.style_ && stretch_ == other.stretch_ &&
+                         topLeading_ == other.topLeading_;
   if (sameShape && color_ == other.color_) return;
   name_ = other.name_;
   height_ = other.height_;
   style_ = other.style_;
   color_ = other.color_;
-  charset_ = other.charset_;
   stretch_ = other.stretch_;
   topLeading_ = other.topLeading_;
   Changed(!sameShape);

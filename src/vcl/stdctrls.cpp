@@ -25,15 +25,18 @@ void TPanel::PaintBackground(QPainter& canvas, const QRegion& area) const {
 
 TEdit::TEdit(TComponent* owner)
     : TWinControl(owner, new QLineEdit), edit_(static_cast<QLineEdit*>(Widget())) {
+  edit_->setFocusPolicy(Qt::StrongFocus);
   SetColor(clWindow);
+}
+
+void TEdit::ColorChanged() {
+  // The box is filled with the colour whether the edit is enabled or not.
   QPalette palette = edit_->palette();
-  const QColor base = ColorToQColor(clWindow);
+  const QColor base = ColorToQColor(Color());
   palette.setColor(QPalette::Active, QPalette::Base, base);
   palette.setColor(QPalette::Inactive, QPalette::Base, base);
   palette.setColor(QPalette::Disabled, QPalette::Base, base);
   edit_->setPalette(palette);
-  edit_->setReadOnly(false);
-  edit_->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TEdit::SetText(const QString& text) {

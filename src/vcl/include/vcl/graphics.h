@@ -51,13 +51,11 @@ class TPen {
 
 enum class TFontStyle { Regular, Bold };
 
-// A font: face, character height in pixels, weight, colour and character set. Stretch (percent
+// A font: face, character height in pixels, weight and colour. Stretch (percent
 // of normal width) and TopLeading (blank pixels above the ascent, as in a taller character cell)
 // let a substitute face match the metrics a layout was designed with.
 class TFont {
  public:
-  static constexpr int DefaultCharset = 1;
-
   TFont() = default;
   // A copy has the original's properties, but neither its change handler nor its shape version:
   // it is a font of its own.
@@ -73,8 +71,6 @@ class TFont {
   void SetStyle(TFontStyle style);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
-  int Charset() const { return charset_; }
-  void SetCharset(int charset);
   int Stretch() const { return stretch_; }
   void SetStretch(int percent);
   int TopLeading() const { return topLeading_; }
@@ -99,7 +95,6 @@ class TFont {
   int height_ = 11;
   TFontStyle style_ = TFontStyle::Regular;
   TColor color_ = clWindowText;
-  int charset_ = DefaultCharset;
   int stretch_ = 100;
   int topLeading_ = 0;
   std::uint64_t shapeVersion_ = NextShapeVersion();

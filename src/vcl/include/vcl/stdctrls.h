@@ -18,8 +18,8 @@ class TPanel : public TWinControl {
   void PaintBackground(QPainter& canvas, const QRegion& area) const override;
 };
 
-// A single-line text box on a white background; when disabled it takes no focus and its text is
-// drawn greyed.
+// A single-line text box filled with its colour (clWindow unless set); when disabled it takes no
+// focus and its text is drawn greyed.
 class TEdit : public TWinControl {
  public:
   explicit TEdit(TComponent* owner);
@@ -29,6 +29,9 @@ class TEdit : public TWinControl {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool CanFocus() const override { return enabled_; }
+
+ protected:
+  void ColorChanged() override;
 
  private:
   QLineEdit* edit_;
