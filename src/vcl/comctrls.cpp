@@ -1,21 +1,28 @@
 // The trackbar on QSlider, with the end-of-action notifications a slider user expects.
 #include "vcl/comctrls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <algorithm>
 
 namespace vcl {
 
 namespace {
-// Gives the slider's thumb the trackbar's ThumbLength across the track.
+// The application's style with the slider's thumb ThumbLength pixels across the track. It wraps
+// an instance of its own of the application's style (a proxy deletes the style it wraps), not
+// the platform's default style, which a proxy would otherwise take.
 class ThumbStyle final : public QProxyStyle {
  public:
-  explicit ThumbStyle(int thumbLength) : thumbLength_(thumbLength) {}
+  explicit ThumbStyle(int thumbLength)
+      : QProxyStyle(QStyleFactory::create(QApplication::style()->name())),
+        thumbLength_(thumbLength) {}
+  void SetThumbLength(int thumbLength) { thumbLength_ = thumbLength; }
   int pixelMetric(PixelMetric metric, const QStyleOption* option,
                   const QWidget* widget) const override {
     if (metric == PM_SliderControlThickness) return thumbLength_;
@@ -30,14 +37,17 @@ class ThumbStyle final : public QProxyStyle {
 
 class TrackBarSlider final : public QSlider {
  public:
-  explicit TrackBarSlider(TTrackBar* owner) : QSlider(Qt::Horizontal), owner_(owner) {
+  TrackBarSlider(TTrackBar* owner, int thumbLength)
+      : QSlider(Qt::Horizontal), owner_(owner), style_(new ThumbStyle(thumbLength)) {
+    style_->setParent(this);
+    setStyle(style_);
     setTickPosition(QSlider::TicksBelow);
     setFocusPolicy(Qt::StrongFocus);
   }
-  void SetThumbStyle(int thumbLength) {
-    auto* style = new ThumbStyle(thumbLength);
-    style->setParent(this);
-    setStyle(style);
+  void SetThumbLength(int thumbLength) {
+    style_->SetThumbLength(thumbLength);
+    updateGeometry();
+    update();
   }
 
  protected:
@@ -89,13 +99,13 @@ class TrackBarSlider final : public QSlider {
 
  private:
   TTrackBar* owner_;
+  ThumbStyle* style_;  // owned as a Qt child: one per slider for its whole life
 };
 
 TTrackBar::TTrackBar(TComponent* owner)
-    : TWinControl(owner, new TrackBarSlider(this)),
+    : TWinControl(owner, new TrackBarSlider(this, kDefaultThumbLength)),
       slider_(static_cast<TrackBarSlider*>(Widget())) {
   Apply();
-  slider_->SetThumbStyle(thumbLength_);
   QObject::connect(slider_, &QSlider::valueChanged, slider_, [this](int value) {
     if (applying_ || value == position_) return;
     position_ = value;
@@ -138,16 +148,19 @@ void TTrackBar::SetPosition(int value) {
 }
 
 void TTrackBar::SetLineSize(int value) {
+  if (lineSize_ == value) return;
   lineSize_ = value;
   Apply();
 }
 
 void TTrackBar::SetPageSize(int value) {
+  if (pageSize_ == value) return;
   pageSize_ = value;
   Apply();
 }
 
 void TTrackBar::SetFrequency(int value) {
+  if (frequency_ == value) return;
   frequency_ = value;
   Apply();
 }
@@ -155,7 +168,7 @@ void TTrackBar::SetFrequency(int value) {
 void TTrackBar::SetThumbLength(int value) {
   if (thumbLength_ == value) return;
   thumbLength_ = value;
-  slider_->SetThumbStyle(thumbLength_);
+  slider_->SetThumbLength(thumbLength_);
 }
 
 void TTrackBar::Changed() {

@@ -26,6 +26,7 @@ void TLabel::SetTransparent(bool transparent) {
 void TLabel::SetAutoSize(bool autoSize) {
   if (autoSize_ == autoSize) return;
   autoSize_ = autoSize;
+  measuredFontVersion_ = 0;  // the bounds may have been set by hand meanwhile
   AdjustSize();
 }
 

@@ -43,7 +43,8 @@ class TTrackBar : public TWinControl {
 
   TrackBarSlider* slider_;
   int min_ = 0, max_ = 10, position_ = 0;
-  int lineSize_ = 1, pageSize_ = 2, frequency_ = 1, thumbLength_ = 20;
+  static constexpr int kDefaultThumbLength = 20;
+  int lineSize_ = 1, pageSize_ = 2, frequency_ = 1, thumbLength_ = kDefaultThumbLength;
   bool applying_ = false;
   TNotifyEvent onChange_;
 };

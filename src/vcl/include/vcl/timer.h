@@ -27,7 +27,9 @@ class TTimer : public TComponent {
   int RemainingTime() const;
 
  private:
-  void Update();
+  // Starts or stops the countdown to match the properties; a running one is restarted only
+  // when `restart` asks for it.
+  void Update(bool restart);
 
   std::unique_ptr<QTimer> timer_;
   bool enabled_ = true;
