@@ -63,9 +63,18 @@ struct AccessibleRow {
   const char* description;
 };
 
+// The tables a window is built from.
+struct Tables {
+  std::span<const ControlRow> controls;
+  std::span<const HintRow> hints;
+  std::span<const AccessibleRow> accessible;
+};
+
 extern const WindowProperties kWindow;
 std::span<const ControlRow> Controls();
 std::span<const HintRow> Hints();
 std::span<const AccessibleRow> AccessibleTexts();
+// The main window's stored layout.
+Tables MainWindow();
 
 }  // namespace layout

@@ -1,6 +1,9 @@
 // The main window: built from its stored layout, with its event handlers.
 #include "unit1.h"
 
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 #include <variant>
 
@@ -30,11 +33,43 @@ void ApplyKindProperties(const layout::ControlRow& row, TTrackBar& bar) {
   bar.SetMax(row.other.max);
   bar.SetPosition(row.other.position);
 }
+
+// Which row of which layout table is being read, for the report of a row that is wrong.
+struct Row {
+  const char* table;
+  std::size_t index;
+  const char* name;
+};
+
+// A layout row that cannot be built: the tables are fixed when the program is built, so this is
+// a mistake in them, reported in one line before anything is shown.
+[[noreturn]] void BadRow(const Row& row, const QString& problem) {
+  std::fprintf(stderr, "%s: layout error in %s row %zu (%s): %s\n",
+               qPrintable(QCoreApplication::applicationName()), row.table, row.index + 1, row.name,
+               qPrintable(problem));
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// The control of `form` that `name` names, of kind T; a row that names none stops the program.
+template <typename T>
+T* Named(TForm1& form, const char* name, const char* what, const Row& row) {
+  vcl::TComponent* found = QString(name) == form.Name() ? &form : form.FindComponent(name);
+  auto* control = dynamic_cast<T*>(found);
+  if (!control) {
+    BadRow(row,
+           QStringLiteral("%1 \"%2\" %3")
+               .arg(what, name, found ? "is of another kind" : "names no control made so far"));
+  }
+  return control;
+}
 }  // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {}
 
-void TForm1::ReadState() {
+void TForm1::ReadState() { ReadLayout(layout::MainWindow()); }
+
+void TForm1::ReadLayout(const layout::Tables& tables) {
   const layout::WindowProperties& window = layout::kWindow;
   SetName("Form1");
   SetCaption(window.caption);
@@ -44,18 +79,25 @@ void TForm1::ReadState() {
   SetClientSize(window.clientWidth, window.clientHeight);
   SetScreenPosition(window.screenLeft, window.screenTop);
 
-  for (const layout::ControlRow& row : layout::Controls()) {
+  for (std::size_t index = 0; index < tables.controls.size(); ++index) {
+    const layout::ControlRow& row = tables.controls[index];
+    const Row where{"control", index, row.name};
+    if (QString(row.name) == Name() || FindComponent(row.name)) {
+      BadRow(where, QStringLiteral("the name is taken by an earlier row"));
+    }
     std::visit(
         [&](auto slot) {
           using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
+          if (this->*slot) {
+            BadRow(where, QStringLiteral("its member was already made by an earlier row"));
+          }
           auto* control = new Control(this);
           this->*slot = control;
           control->SetName(row.name);
           if constexpr (std::is_same_v<Control, TTimer>) {
             control->SetEnabled(row.other.enabled);
           } else {
-            auto* parent = static_cast<vcl::TWinControl*>(
-                QString(row.parent) == Name() ? this : FindComponent(row.parent));
+            auto* parent = Named<vcl::TWinControl>(*this, row.parent, "the parent", where);
             layout::ApplyFont(row.font, control->Font());
             control->SetBounds(row.left, row.top, row.width, row.height);
             control->SetParent(parent);
@@ -68,11 +110,15 @@ void TForm1::ReadState() {
         row.slot);
   }
 
-  for (const layout::HintRow& row : layout::Hints()) {
-    static_cast<vcl::TControl*>(FindComponent(row.control))->SetHint(QString::fromUtf8(row.hint));
+  for (std::size_t index = 0; index < tables.hints.size(); ++index) {
+    const layout::HintRow& row = tables.hints[index];
+    Named<vcl::TControl>(*this, row.control, "the control", {"hint", index, row.control})
+        ->SetHint(QString::fromUtf8(row.hint));
   }
-  for (const layout::AccessibleRow& row : layout::AccessibleTexts()) {
-    auto* control = static_cast<vcl::TWinControl*>(FindComponent(row.control));
+  for (std::size_t index = 0; index < tables.accessible.size(); ++index) {
+    const layout::AccessibleRow& row = tables.accessible[index];
+    auto* control = Named<vcl::TWinControl>(*this, row.control, "the windowed control",
+                                            {"accessible text", index, row.control});
     control->SetAccessibleName(QString::fromUtf8(row.name));
     control->SetAccessibleDescription(QString::fromUtf8(row.description));
   }

@@ -20,6 +20,10 @@ using vcl::TShape;
 using vcl::TTimer;
 using vcl::TTrackBar;
 
+namespace layout {
+struct Tables;
+}
+
 class TForm1 : public vcl::TForm {
  public:
   explicit TForm1(TComponent* owner);
@@ -68,6 +72,10 @@ class TForm1 : public vcl::TForm {
  protected:
   // Creates every control from the stored layout and binds the five event handlers.
   void ReadState() override;
+  // Creates the controls of `tables` and sets their hints and accessible texts. Every name is
+  // checked: a row that names no fitting control, a name taken twice, or a member made twice
+  // stops the program with one line naming the table and row.
+  void ReadLayout(const layout::Tables& tables);
 };
 
 // The main window; set before its controls are created.
