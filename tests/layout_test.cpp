@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "support/main_window.h"
+#include "support/palette.h"
 #include "support/pixels.h"
 
 using testing_support::MainWindow;
@@ -27,7 +28,6 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kGray(128, 128, 128);
-const QColor kWhite(255, 255, 255);
 
 TForm1& Window() {
   TForm1& form = MainWindow();
@@ -144,7 +144,8 @@ TEST(Drawing, BlocksHaveRaisedBevelsAndDisplaysAreWhite) {
   for (const vcl::TEdit* edit : {form.Edit1, form.Edit2}) {
     const QRect r = WindowRect(edit);
     const QRect inside(r.right() - 12, r.top() + 4, 8, r.height() - 8);
-    EXPECT_TRUE(shot.AllOf(inside, kWhite)) << shot.FirstOther(inside, kWhite);
+    const QColor box = testing_support::BoxColor();
+    EXPECT_TRUE(shot.AllOf(inside, box)) << shot.FirstOther(inside, box);
     EXPECT_FALSE(edit->Enabled());
   }
   EXPECT_EQ(form.Edit1->Text(), "10");
@@ -255,7 +256,7 @@ TEST_F(Marks, OverlineBarsLieAlongTheTopOfTheirPinNames) {
     const QRect bar = WindowRect(Control(barName));
     EXPECT_TRUE(shot.AllOf(bar, kBlack)) << barName << ": " << shot.FirstOther(bar, kBlack);
     const QRect text = WindowRect(Control(labelName)).adjusted(0, 4, 0, 0);  // below the bar
-    const auto ink = InkBox(shot, text, kBlack);
+    const auto ink = InkBox(shot, text, testing_support::TextColor());
     ASSERT_TRUE(ink.has_value()) << labelName;
     EXPECT_GE(ink->top(), bar.bottom() + 1) << labelName;
     EXPECT_LE(ink->top(), bar.bottom() + 4) << labelName;
@@ -328,7 +329,8 @@ TEST(Drawing, SliderShowsItsTicksAsADenseBandBelowTheTrackAboveTheWindowEdge) {
   const QRect slider = WindowRect(form.TrackBar1) & QRect(0, 0, 917, 626);
   int bandRows = 0;
   for (int y = slider.top(); y <= slider.bottom(); ++y) {
-    if (shot.Count(QRect(slider.left(), y, slider.width(), 1), kBlack) > slider.width() * 9 / 10) {
+    const QRect row(slider.left(), y, slider.width(), 1);
+    if (shot.Count(row, testing_support::TextColor()) > slider.width() * 9 / 10) {
       ++bandRows;
     }
   }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "support/palette.h"
 #include "support/pixels.h"
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
@@ -285,7 +286,7 @@ TEST_F(LabelDrawing, TheTopmostGraphicControlUnderThePointerShowsItsHint) {
 
 class WindowedControls : public FormFixture {};
 
-TEST_F(WindowedControls, DisabledEditIsWhiteGreyedAndTakesNoFocus) {
+TEST_F(WindowedControls, DisabledEditIsWindowColouredGreyedAndTakesNoFocus) {
   auto* edit = new TEdit(form.get());
   edit->SetParent(form.get());
   edit->SetBounds(10, 10, 65, 21);
@@ -297,7 +298,7 @@ TEST_F(WindowedControls, DisabledEditIsWhiteGreyedAndTakesNoFocus) {
   EXPECT_FALSE(line->isEnabled());
   EXPECT_FALSE(edit->CanFocus());
   const Snapshot shot(edit->Widget());
-  EXPECT_EQ(shot.At(edit->Width() - 4, edit->Height() / 2), kWhite.rgb());
+  EXPECT_EQ(shot.At(edit->Width() - 4, edit->Height() / 2), testing_support::BoxColor().rgb());
   EXPECT_NE(line->palette().color(QPalette::Disabled, QPalette::Text),
             line->palette().color(QPalette::Active, QPalette::Text));
 }
