@@ -59,11 +59,12 @@ class TrackBarSlider final : public QSlider {
     initStyleOption(&option);
     option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
     style()->drawComplexControl(QStyle::CC_Slider, &option, &canvas, this);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    if (hasFocus()) DrawFocusMark(canvas, handle);
 
     const int interval = tickInterval();
     if (tickPosition() == QSlider::NoTicks || interval <= 0) return;
-    const QRect handle =
-        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     const QRect groove =
         style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const int handleLength = handle.width();
@@ -87,6 +88,16 @@ class TrackBarSlider final : public QSlider {
     // The first and last marks are a pixel longer.
     canvas.fillRect(QRect(first, top + 3, 1, 1), color);
     canvas.fillRect(QRect(last, top + 3, 1, 1), color);
+  }
+  // A two-pixel ring in the text colour just inside the thumb's edge, which shows at either end
+  // of the track too: the style's own mark is too faint on a grey window (1.4:1).
+  void DrawFocusMark(QPainter& canvas, const QRect& handle) const {
+    const QColor color = palette().color(QPalette::WindowText);
+    const QRect ring = handle.adjusted(1, 1, -1, -1);
+    canvas.fillRect(QRect(ring.left(), ring.top(), ring.width(), 2), color);
+    canvas.fillRect(QRect(ring.left(), ring.bottom() - 1, ring.width(), 2), color);
+    canvas.fillRect(QRect(ring.left(), ring.top(), 2, ring.height()), color);
+    canvas.fillRect(QRect(ring.right() - 1, ring.top(), 2, ring.height()), color);
   }
   void keyReleaseEvent(QKeyEvent* event) override {
     QSlider::keyReleaseEvent(event);
