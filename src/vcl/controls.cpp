@@ -8,6 +8,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "vcl/accessible.h"
+
 namespace vcl {
 
 namespace {
@@ -45,7 +47,9 @@ class ContainerWidget final : public QWidget {
   explicit ContainerWidget(const TWinControl* owner) : owner_(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // it fills every pixel it paints
     setFocusPolicy(Qt::NoFocus);
+    InstallAccessibleFactory();
   }
+  const TWinControl* Owner() const { return owner_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -214,6 +218,12 @@ TWinControl::~TWinControl() {
     if (child->IsWindowed()) static_cast<TWinControl*>(child)->widget_->setParent(nullptr);
   }
   controls_.clear();
+  for (TAccessibleItem* item : accessibleItems_) item->parent_ = nullptr;
+}
+
+const TWinControl* TWinControl::ContainerOwner(const QObject* widget) {
+  const auto* container = dynamic_cast<const ContainerWidget*>(widget);
+  return container ? container->Owner() : nullptr;
 }
 
 void TWinControl::PaintBackground(QPainter& canvas, const QRegion& area) const {

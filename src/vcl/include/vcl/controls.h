@@ -56,6 +56,14 @@ class TComponent : public TObject {
 };
 
 class TWinControl;
+class TAccessibleItem;
+
+// What a windowed control's own window is to assistive technology.
+enum class TAccessibleRole {
+  Client,    // an area of its window
+  Window,    // a top-level window with a frame and title
+  Grouping,  // a block that groups the controls and figures inside it
+};
 
 // Something visible inside a parent: bounds in the parent's client coordinates, a font and a
 // colour, and Repaint, which puts the control's current state on the screen before it returns.
@@ -170,6 +178,11 @@ class TWinControl : public TControl {
   // What a screen reader announces for the control, beside its visible text.
   void SetAccessibleName(const QString& name);
   void SetAccessibleDescription(const QString& description);
+  virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::Client; }
+  // The elements seen inside this control besides its windowed controls (TAccessibleItem).
+  const std::vector<TAccessibleItem*>& AccessibleItems() const { return accessibleItems_; }
+  // The control whose container window `widget` is, or nullptr.
+  static const TWinControl* ContainerOwner(const QObject* widget);
 
   // Draws the graphic controls that intersect `area` (client coordinates), in order.
   void PaintControls(QPainter& canvas, const QRegion& area) const;
@@ -202,9 +215,11 @@ class TWinControl : public TControl {
 
   std::unique_ptr<QWidget> widget_;
   std::vector<TControl*> controls_;
+  std::vector<TAccessibleItem*> accessibleItems_;
   int tabOrder_ = -1;
 
   friend class TControl;
+  friend class TAccessibleItem;
   friend class ContainerWidget;
 };
 

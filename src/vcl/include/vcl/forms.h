@@ -28,6 +28,8 @@ class TForm : public TWinControl {
   void SetBorderStyle(TBorderStyle style);
 
   void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
+  // A window with a frame, named by its caption.
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Window; }
 
   // Builds the form: ReadState creates the controls, then OnCreate runs, then the window is
   // shown if Visible. Nothing is on the screen before OnCreate has finished.

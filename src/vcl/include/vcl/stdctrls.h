@@ -10,9 +10,11 @@ class QPushButton;
 namespace vcl {
 
 // A block with a raised one-pixel bevel, filled with its colour (clBtnFace), without a caption.
+// Assistive technology sees it as a grouping of what lies inside.
 class TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* owner);
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Grouping; }
 
  protected:
   void PaintBackground(QPainter& canvas, const QRegion& area) const override;

@@ -1,0 +1,220 @@
+// Accessible items, and the platform interfaces that show them and the roles of container
+// windows to the accessibility bridge.
+#include "vcl/accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+QAccessible::Role PlatformRole(TAccessibleKind kind) {
+  switch (kind) {
+    case TAccessibleKind::Indicator:
+      return QAccessible::CheckBox;
+    case TAccessibleKind::Status:
+      return QAccessible::StatusBar;
+    case TAccessibleKind::Announcer:
+      return QAccessible::Notification;
+  }
+  return QAccessible::NoRole;
+}
+
+QAccessible::Role PlatformRole(TAccessibleRole role) {
+  switch (role) {
+    case TAccessibleRole::Client:
+      return QAccessible::Client;
+    case TAccessibleRole::Window:
+      return QAccessible::Window;
+    case TAccessibleRole::Grouping:
+      return QAccessible::Grouping;
+  }
+  return QAccessible::Client;
+}
+
+// An accessible item as the platform sees it. It outlives the item only inside the platform's
+// cache, and is then invalid.
+class ItemInterface final : public QAccessibleInterface {
+ public:
+  explicit ItemInterface(const TAccessibleItem* item) : item_(item) {}
+  void Detach() { item_ = nullptr; }
+
+  bool isValid() const override { return item_ && item_->Parent(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    const QWidget* top = ParentWidget() ? ParentWidget()->window() : nullptr;
+    return top ? top->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return ParentWidget() ? QAccessible::queryAccessibleInterface(ParentWidget()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text t) const override {
+    if (!item_) return {};
+    if (t == QAccessible::Name) return item_->AccessibleName();
+    if (t == QAccessible::Description) return item_->AccessibleDescription();
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!isValid() || item_->BoundsRect().isEmpty() || !ParentWidget()) return {};
+    const QRect bounds = item_->BoundsRect();
+    return QRect(ParentWidget()->mapToGlobal(bounds.topLeft()), bounds.size());
+  }
+  QAccessible::Role role() const override {
+    return item_ ? PlatformRole(item_->Kind()) : QAccessible::NoRole;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) {
+      state.invalid = true;
+      return state;
+    }
+    state.invisible = !ParentWidget() || !ParentWidget()->isVisible();
+    state.readOnly = true;
+    if (item_->Kind() == TAccessibleKind::Indicator) {
+      state.checkable = true;
+      state.checked = item_->Checked();
+    }
+    return state;
+  }
+
+ private:
+  QWidget* ParentWidget() const {
+    return item_ && item_->Parent() ? item_->Parent()->Widget() : nullptr;
+  }
+  const TAccessibleItem* item_;
+};
+
+// A container window (a form, a panel): its role, and its accessible items after its windowed
+// children.
+class ContainerInterface final : public QAccessibleWidget {
+ public:
+  ContainerInterface(QWidget* widget, const TWinControl* control)
+      : QAccessibleWidget(widget, PlatformRole(control->AccessibleRole())), control_(control) {}
+
+  int childCount() const override {
+    return QAccessibleWidget::childCount() + static_cast<int>(Items().size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    const int widgets = QAccessibleWidget::childCount();
+    if (index < widgets) return QAccessibleWidget::child(index);
+    const auto item = static_cast<std::size_t>(index - widgets);
+    return item < Items().size() ? Items()[item]->Interface() : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto& items = Items();
+    const auto found = std::find_if(items.begin(), items.end(), [child](TAccessibleItem* item) {
+      return item->Interface() == child;
+    });
+    if (found == items.end()) return QAccessibleWidget::indexOfChild(child);
+    return QAccessibleWidget::childCount() + static_cast<int>(found - items.begin());
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    if (QAccessibleInterface* windowed = QAccessibleWidget::childAt(x, y)) return windowed;
+    const auto& items = Items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      QAccessibleInterface* face = (*it)->Interface();
+      if (face->rect().contains(x, y)) return face;
+    }
+    return nullptr;
+  }
+
+ private:
+  const std::vector<TAccessibleItem*>& Items() const { return control_->AccessibleItems(); }
+  const TWinControl* control_;
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+  const TWinControl* control = TWinControl::ContainerOwner(object);
+  if (!control) return nullptr;
+  return new ContainerInterface(static_cast<QWidget*>(object), control);
+}
+
+}  // namespace
+
+TAccessibleItem::TAccessibleItem(TComponent* owner, TAccessibleKind kind)
+    : TComponent(owner), kind_(kind) {}
+
+TAccessibleItem::~TAccessibleItem() {
+  SetParent(nullptr);
+  // After the application ends the platform's cache has already deleted the interface.
+  if (interfaceId_ != 0 && QCoreApplication::instance()) {
+    if (auto* face = static_cast<ItemInterface*>(QAccessible::accessibleInterface(interfaceId_))) {
+      face->Detach();
+      QAccessible::deleteAccessibleInterface(interfaceId_);
+    }
+  }
+}
+
+void TAccessibleItem::SetParent(TWinControl* parent) {
+  if (parent_ == parent) return;
+  if (parent_) std::erase(parent_->accessibleItems_, this);
+  parent_ = parent;
+  if (parent_) parent_->accessibleItems_.push_back(this);
+}
+
+void TAccessibleItem::SetAccessibleName(const QString& name) {
+  if (name_ == name) return;
+  name_ = name;
+  Notify(QAccessible::NameChanged);
+}
+
+void TAccessibleItem::SetAccessibleDescription(const QString& description) {
+  if (description_ == description) return;
+  description_ = description;
+  Notify(QAccessible::DescriptionChanged);
+}
+
+void TAccessibleItem::SetChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  if (!parent_ || !QAccessible::isActive()) return;
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(Interface(), changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void TAccessibleItem::Announce(const QString& text) {
+  name_ = text;
+  Notify(QAccessible::NameChanged);
+  // A notification that shows is what screen readers speak, whatever has the focus.
+  Notify(QAccessible::ObjectShow);
+}
+
+bool TAccessibleItem::Listening() { return QAccessible::isActive(); }
+
+void TAccessibleItem::Notify(int event) const {
+  if (!parent_ || !QAccessible::isActive()) return;
+  QAccessibleEvent change(Interface(), static_cast<QAccessible::Event>(event));
+  QAccessible::updateAccessibility(&change);
+}
+
+QAccessibleInterface* TAccessibleItem::Interface() const {
+  if (interfaceId_ != 0) {
+    if (QAccessibleInterface* face = QAccessible::accessibleInterface(interfaceId_)) return face;
+  }
+  interfaceId_ = QAccessible::registerAccessibleInterface(new ItemInterface(this));
+  return QAccessible::accessibleInterface(interfaceId_);
+}
+
+void InstallAccessibleFactory() {
+  static const bool installed = [] {
+    QAccessible::installFactory(Factory);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace vcl
