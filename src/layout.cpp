@@ -196,6 +196,10 @@ const AccessibleRow kAccessible[] = {
      "The pace of the animation: from 100 (fastest) to 1000 milliseconds per step."},
     {"Edit1", "CPU units", "How many of the ten units the CPU side holds."},
     {"Edit2", "object units", "How many of the ten units the object holds."},
+    {"Panel1", "CPU", "The processor: it sends units out through the PPI and takes them back."},
+    {"Panel2", "PPI 8255", "The programmable peripheral interface between the CPU and the object."},
+    {"Panel3", "Object", "The external object, with the Start and Stop buttons."},
+    {"Panel4", "Decoder DC 1", "Selects the PPI from the address bus."},
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "layout.h"
+#include "narration.h"
 #include "transfer.h"
 
 TForm1* Form1 = nullptr;
@@ -122,6 +123,7 @@ void TForm1::ReadLayout(const layout::Tables& tables) {
     control->SetAccessibleName(QString::fromUtf8(row.name));
     control->SetAccessibleDescription(QString::fromUtf8(row.description));
   }
+  CreateNarration(*this);
 
   // The event bindings stored with the layout; the slider's is attached after its position is
   // set, so loading raises no change.
@@ -132,14 +134,27 @@ void TForm1::ReadLayout(const layout::Tables& tables) {
   main->SetOnTimer([this](TObject* sender) { mainTimer(sender); });
 }
 
-void TForm1::FormCreate(TObject*) { InitTransfer(); }
+// Each handler that moves the lesson on lets a screen reader hear what changed.
+void TForm1::FormCreate(TObject*) {
+  InitTransfer();
+  Narrate(*this);
+}
 
-void TForm1::Button1Click(TObject*) { StartTransfer(); }
+void TForm1::Button1Click(TObject*) {
+  StartTransfer();
+  Narrate(*this);
+}
 
-void TForm1::Button2Click(TObject*) { RequestStop(); }
+void TForm1::Button2Click(TObject*) {
+  RequestStop();
+  Narrate(*this);
+}
 
 void TForm1::TrackBar1Change(TObject*) { SetStepPeriod(); }
 
-void TForm1::mainTimer(TObject*) { StepTransfer(); }
+void TForm1::mainTimer(TObject*) {
+  StepTransfer();
+  Narrate(*this);
+}
 
 void TForm1::SetStepPeriod() { main->SetInterval(TrackBar1->Position()); }

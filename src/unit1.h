@@ -2,6 +2,9 @@
 // speed slider and step timer, and the event handlers that tie them to the transfer sequencer.
 #pragma once
 
+#include <array>
+
+#include "vcl/accessible.h"
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
 #include "vcl/label.h"
@@ -59,6 +62,11 @@ class TForm1 : public vcl::TForm {
   TTrackBar* TrackBar1 = nullptr;
   // The step timer; each tick performs one phase of the transfer.
   TTimer* main = nullptr;
+  // What a screen reader is told of the lesson (narration.h): one element per signal group, in
+  // the groups' order, the run's state, and the announcer that speaks each change.
+  std::array<vcl::TAccessibleItem*, 8> SignalElements{};
+  vcl::TAccessibleItem* RunState = nullptr;
+  vcl::TAccessibleItem* Announcer = nullptr;
 
   void FormCreate(TObject* Sender);
   void Button1Click(TObject* Sender);

@@ -80,7 +80,9 @@ TEST(Window, CaptionSizePositionFrameAndTimer) {
   EXPECT_EQ(w->pos(), QPoint(qRound(296 / ratio), qRound(139 / ratio)));
   EXPECT_FALSE(form.main->Enabled());
   EXPECT_EQ(form.main->Interval(), 1000);
-  EXPECT_EQ(form.Components().size(), 84u);
+  // The layout's 84 controls, then what a screen reader sees besides them: eight signals, the
+  // run's state and the announcer.
+  EXPECT_EQ(form.Components().size(), 84u + 10u);
 }
 
 TEST(Window, ScaledOnceByTheDevicePixelRatio) {
