@@ -202,11 +202,13 @@ void TAccessibleItem::Notify(int event) const {
 }
 
 QAccessibleInterface* TAccessibleItem::Interface() const {
-  if (interfaceId_ != 0) {
-    if (QAccessibleInterface* face = QAccessible::accessibleInterface(interfaceId_)) return face;
+  // The platform's cache owns the interface; it deletes it when the application ends.
+  if (interface_ && QAccessible::accessibleInterface(interfaceId_) == interface_) {
+    return interface_;
   }
-  interfaceId_ = QAccessible::registerAccessibleInterface(new ItemInterface(this));
-  return QAccessible::accessibleInterface(interfaceId_);
+  interface_ = new ItemInterface(this);
+  interfaceId_ = QAccessible::registerAccessibleInterface(interface_);
+  return interface_;
 }
 
 void InstallAccessibleFactory() {

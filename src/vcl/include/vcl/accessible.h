@@ -64,6 +64,7 @@ class TAccessibleItem : public TComponent {
   QString description_;
   QRect bounds_;
   bool checked_ = false;
+  mutable QAccessibleInterface* interface_ = nullptr;  // owned by the platform's cache
   mutable unsigned interfaceId_ = 0;
 
   friend class TWinControl;
