@@ -210,6 +210,7 @@ void TGraphicControl::InvalidateArea() {
 TWinControl::TWinControl(TComponent* owner, QWidget* widget)
     : TControl(owner), widget_(widget ? widget : new ContainerWidget(this)) {
   if (widget) widget->installEventFilter(new HintFilter(this, widget));
+  ApplyWidgetFont();
 }
 
 TWinControl::~TWinControl() {
@@ -259,12 +260,18 @@ QString TWinControl::HintAt(const QPoint& point) const {
   return control && !control->Hint().isEmpty() ? control->Hint() : Hint();
 }
 
-void TWinControl::FontChanged() {
-  // Qt hands a parent's font down to child widgets itself; only an own font is set explicitly.
-  if (!ParentFont())
-    widget_->setFont(Font().ToQFont());
-  else if (Parent())
+void TWinControl::ApplyWidgetFont() {
+  // Qt hands a parent's font down to child widgets itself. A control without a parent (a form)
+  // has nothing to inherit from, so its window always gets its own font, even one that was never
+  // changed from the default: otherwise the Qt widgets inside it fall back to the platform's font.
+  if (ParentFont() && Parent())
     widget_->setFont(QFont());
+  else
+    widget_->setFont(Font().ToQFont());
+}
+
+void TWinControl::FontChanged() {
+  ApplyWidgetFont();
   for (TControl* child : controls_) {
     if (child->ParentFont()) child->FontChanged();
   }

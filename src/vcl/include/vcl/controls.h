@@ -212,6 +212,8 @@ class TWinControl : public TControl {
  private:
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
+  // Gives the control's window the font it draws in: its own, or its parent's by inheritance.
+  void ApplyWidgetFont();
 
   std::unique_ptr<QWidget> widget_;
   std::vector<TControl*> controls_;
