@@ -158,6 +158,9 @@ void TApplication::Initialize(int& argc, char** argv) {
     g_platformMessages.clear();
   }
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // Qt's default font is the library's default font, so that nothing (a widget measuring its text
+  // before its own font is set, a hint) reaches for a platform face the program does not name.
+  QApplication::setFont(TFont().ToQFont());
 }
 
 void TApplication::SetDesktopEntry(const QString& name) {
