@@ -29,7 +29,14 @@ const FontSpec kFonts[] = {
     /* A39 */ {"Liberation Sans", 39, vcl::TFontStyle::Bold, 100, 6},
     /* D80 */ {"Liberation Serif", 80, vcl::TFontStyle::Bold, 100, 0},
 };
+
+const FaceSource kFaces[] = {
+    {"Liberation Sans", "fonts-liberation2"},
+    {"Liberation Serif", "fonts-liberation2"},
+};
 }  // namespace
+
+std::span<const FaceSource> Faces() { return kFaces; }
 
 void ApplyFont(FontCode code, vcl::TFont& font) {
   if (code == FontCode::Parent) return;

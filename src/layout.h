@@ -16,6 +16,14 @@ enum class FontCode { Parent, F11, F11B, T21, H16, A32, A39, D80 };
 // it alone.
 void ApplyFont(FontCode code, vcl::TFont& font);
 
+// A face that the fonts of the layout name, and the Debian package that provides it.
+struct FaceSource {
+  const char* face;
+  const char* package;
+};
+// Every face ApplyFont can name, each once.
+std::span<const FaceSource> Faces();
+
 // Which member of TForm1 a row creates; the alternative also says which kind of control it is.
 using ControlSlot =
     std::variant<TShape * TForm1::*, TLabel * TForm1::*, TPanel * TForm1::*, TEdit * TForm1::*,

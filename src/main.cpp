@@ -1,10 +1,55 @@
-// Vebra: starts the application, creates the main window and runs the message loop.
+// Vebra: reads the command line, starts the application, creates the main window and runs the
+// message loop.
+#include <QFileInfo>
+#include <QString>
+#include <cstdio>
+
+#include "command_line.h"
+#include "faces.h"
+#include "messages.h"
 #include "unit1.h"
 
+namespace {
+void Print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Answers --help, --version and a command line it cannot accept, without opening a display.
+// Returns the exit status, or -1 to run the program.
+int AnswerCommandLine(int argc, char** argv, const QString& program) {
+  const command_line::Outcome outcome = command_line::Parse(argc, argv);
+  const QString offending = QString::fromLocal8Bit(outcome.offending.c_str());
+  switch (outcome.action) {
+    case command_line::Action::Run:
+      return -1;
+    case command_line::Action::ShowHelp:
+      Print(stdout, messages::Help(program));
+      return 0;
+    case command_line::Action::ShowVersion:
+      Print(stdout, messages::Version(program));
+      return 0;
+    case command_line::Action::Reject:
+      if (outcome.missingValue)
+        Print(stderr, messages::MissingValue(program, offending));
+      else if (offending.startsWith(u'-'))
+        Print(stderr, messages::UnknownOption(program, offending));
+      else
+        Print(stderr, messages::UnexpectedArgument(program, offending));
+      return 2;
+  }
+  return 2;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  const QString program =
+      argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QStringLiteral("vebra");
+  if (const int status = AnswerCommandLine(argc, argv, program); status >= 0) return status;
+
   vcl::TApplication application;
   application.Initialize(argc, argv);
   application.SetDesktopEntry(QStringLiteral("org.vebra.Vebra"));
+  faces::WarnAboutMissing(program);
   application.CreateForm(Form1);
   return application.Run();
 }

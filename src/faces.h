@@ -1,0 +1,18 @@
+// The faces the main window draws with, checked against the fonts the system has: without them
+// the layout's captions and marks land out of place, so the user is told which package to install.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "layout.h"
+
+namespace faces {
+
+// The layout's faces that the font database does not know. Needs the application object.
+std::vector<layout::FaceSource> Missing();
+
+// Writes one warning line per missing face to standard error; the program goes on.
+void WarnAboutMissing(const QString& program);
+
+}  // namespace faces
