@@ -7,27 +7,34 @@
 namespace layout {
 
 namespace {
-struct FontSpec {
+// What stands in for a designed face where that face is missing.
+struct Substitute {
   const char* face;
-  int height;
-  vcl::TFontStyle style;
   int stretch;     // percent; narrows the substitute face to the designed caption widths
   int topLeading;  // blank rows above the glyphs, as in the designed character cell
 };
 
-// The layout was drawn with "MS Sans Serif" and "Monotype Corsiva", which Linux lacks. Liberation
-// Sans at 88 % width gives the designed caption widths within 2 pixels (112 % for the bold
-// titles); Liberation Serif Bold draws the large round dot. Qt picks faces by name, not by
-// character set, so the Big5 set of the A39 arrowheads selects nothing here; their taller
-// character cell is restored by the top leading, so that they sit on their wires.
+struct FontSpec {
+  const char* face;  // the face the layout was designed with
+  int height;
+  vcl::TFontStyle style;
+  Substitute substitute;
+};
+
+// The layout was drawn with "MS Sans Serif" and "Monotype Corsiva": where they are installed (on
+// Windows) they are used as they are. Elsewhere (Linux, Wine) Liberation Sans at 88 % width gives
+// the designed caption widths within 2 pixels (112 % for the bold titles); Liberation Serif Bold
+// draws the large round dot. Qt picks faces by name, not by character set, so the Big5 set of the
+// A39 arrowheads selects nothing; in the substitute their taller character cell is restored by
+// the top leading, so that they sit on their wires.
 const FontSpec kFonts[] = {
-    /* F11 */ {"Liberation Sans", 11, vcl::TFontStyle::Regular, 100, 0},
-    /* F11B */ {"Liberation Sans", 11, vcl::TFontStyle::Bold, 100, 0},
-    /* T21 */ {"Liberation Sans", 21, vcl::TFontStyle::Regular, 88, 0},
-    /* H16 */ {"Liberation Sans", 16, vcl::TFontStyle::Bold, 112, 0},
-    /* A32 */ {"Liberation Sans", 32, vcl::TFontStyle::Bold, 100, 0},
-    /* A39 */ {"Liberation Sans", 39, vcl::TFontStyle::Bold, 100, 6},
-    /* D80 */ {"Liberation Serif", 80, vcl::TFontStyle::Bold, 100, 0},
+    /* F11 */ {"MS Sans Serif", 11, vcl::TFontStyle::Regular, {"Liberation Sans", 100, 0}},
+    /* F11B */ {"MS Sans Serif", 11, vcl::TFontStyle::Bold, {"Liberation Sans", 100, 0}},
+    /* T21 */ {"MS Sans Serif", 21, vcl::TFontStyle::Regular, {"Liberation Sans", 88, 0}},
+    /* H16 */ {"MS Sans Serif", 16, vcl::TFontStyle::Bold, {"Liberation Sans", 112, 0}},
+    /* A32 */ {"MS Sans Serif", 32, vcl::TFontStyle::Bold, {"Liberation Sans", 100, 0}},
+    /* A39 */ {"MS Sans Serif", 39, vcl::TFontStyle::Bold, {"Liberation Sans", 100, 6}},
+    /* D80 */ {"Monotype Corsiva", 80, vcl::TFontStyle::Bold, {"Liberation Serif", 100, 0}},
 };
 
 const FaceSource kFaces[] = {
@@ -42,11 +49,15 @@ void ApplyFont(FontCode code, vcl::TFont& font) {
   if (code == FontCode::Parent) return;
   const FontSpec& spec = kFonts[static_cast<int>(code) - 1];
   vcl::TFont wanted;
-  wanted.SetName(spec.face);
+  if (vcl::FontFamilyInstalled(spec.face)) {
+    wanted.SetName(spec.face);
+  } else {
+    wanted.SetName(spec.substitute.face);
+    wanted.SetStretch(spec.substitute.stretch);
+    wanted.SetTopLeading(spec.substitute.topLeading);
+  }
   wanted.SetHeight(spec.height);
   wanted.SetStyle(spec.style);
-  wanted.SetStretch(spec.stretch);
-  wanted.SetTopLeading(spec.topLeading);
   wanted.SetColor(vcl::clWindowText);
   font.Assign(wanted);  // one change, so a self-sizing label measures itself once
 }

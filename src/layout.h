@@ -21,7 +21,7 @@ struct FaceSource {
   const char* face;
   const char* package;
 };
-// Every face ApplyFont can name, each once.
+// Every face ApplyFont falls back on where the layout's own are missing, each once.
 std::span<const FaceSource> Faces();
 
 // Which member of TForm1 a row creates; the alternative also says which kind of control it is.

@@ -1,5 +1,6 @@
 // Vebra: reads the command line, starts the application, creates the main window and runs the
 // message loop.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QString>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "faces.h"
 #include "messages.h"
 #include "unit1.h"
+#include "vcl/graphics.h"
 
 namespace {
 void Print(std::FILE* stream, const QString& text) {
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
 
   vcl::TApplication application;
   application.Initialize(argc, argv);
+  // The faces the window is drawn in where the system lacks them: the Windows folder ships them.
+  vcl::LoadFontFiles(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
   application.SetDesktopEntry(QStringLiteral("org.vebra.Vebra"));
   faces::WarnAboutMissing(program);
   application.CreateForm(Form1);

@@ -1,6 +1,8 @@
 // Colours, pens and fonts: value holders that report real changes to their owner.
 #include "vcl/graphics.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -26,6 +28,20 @@ QPalette::ColorRole SystemRole(std::uint32_t index) {
   }
 }
 }  // namespace
+
+bool FontFamilyInstalled(const QString& family) {
+  return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+int LoadFontFiles(const QString& folder) {
+  const QDir dir(folder);
+  int loaded = 0;
+  for (const QString& file :
+       dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+    if (QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0) ++loaded;
+  }
+  return loaded;
+}
 
 QColor ColorToQColor(TColor color) {
   const auto value = static_cast<std::uint32_t>(color);

@@ -30,6 +30,14 @@ QColor ColorToQColor(TColor color);
 // Decimal text of an integer: plain digits, a leading minus sign for negative values.
 QString IntToStr(long long value);
 
+// Whether a face of exactly this family name is installed, or loaded by LoadFontFiles; a face
+// the system would only substitute for it does not count.
+bool FontFamilyInstalled(const QString& family);
+
+// Makes the font files (.ttf, .otf) in `folder` available to this program alone; a missing
+// folder loads nothing. Returns how many files were loaded.
+int LoadFontFiles(const QString& folder);
+
 // Called by a pen or font when one of its properties really changed.
 using TChangeEvent = std::function<void()>;
 
