@@ -50,7 +50,8 @@ void OpenDisplayMessages(QtMsgType type, const QMessageLogContext& context, cons
   environment.runtimeDirSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
   const QString cause = DescribeDisplayFailure(g_platformMessages, environment);
   const QByteArray line = QByteArray(g_programName) + ": " + cause.toLocal8Bit() + '\n';
-  (void)!write(g_stderr, line.constData(), static_cast<std::size_t>(line.size()));
+  // unsigned: the count's type on Windows, and no wider than any line here
+  (void)!write(g_stderr, line.constData(), static_cast<unsigned>(line.size()));
   std::_Exit(1);
 }
 }  // namespace
@@ -143,17 +144,21 @@ void TApplication::Initialize(int& argc, char** argv) {
     g_programName = name.constData();
     const QtMessageHandler previous = qInstallMessageHandler(OpenDisplayMessages);
     std::fflush(stderr);
+#ifndef _WIN32  // no library below Qt on Windows writes to the standard error by itself
     g_stderr = dup(STDERR_FILENO);
     const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (g_stderr >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
     if (nowhere >= 0) close(nowhere);
     if (g_stderr < 0) g_stderr = STDERR_FILENO;
+#endif
     app_ = std::make_unique<QApplication>(argc, argv);
+#ifndef _WIN32
     if (g_stderr != STDERR_FILENO) {
       dup2(g_stderr, STDERR_FILENO);
       close(g_stderr);
       g_stderr = STDERR_FILENO;
     }
+#endif
     qInstallMessageHandler(previous);
     g_platformMessages.clear();
   }
