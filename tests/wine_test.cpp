@@ -1,0 +1,443 @@
+// The Windows build (vebra.exe from scripts/windows) under Wine, driven from outside as a person
+// would, on the X server named by DISPLAY (a private Xvfb): it opens its window at its designed
+// size, draws the diagram where the Linux build draws it, runs, stops, closes, and its installer
+// installs and uninstalls silently. Run by tests/with-wine, which provides the Wine prefix.
+// Wine sees none of this machine's faces, so the window is drawn in those the folder ships.
+#include <gtest/gtest.h>
+
+// Xlib defines macros (None, Status, ...) that clash with GoogleTest: it comes after it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// A child process, its output discarded; killed if it is still running at the end.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv,
+          const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit code, once the process has ended within `limit`; -1 if it died of a signal.
+  std::optional<int> Wait(std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    while (!status_ && Clock::now() < end) {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_)
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+      else
+        std::this_thread::sleep_for(20ms);
+    }
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// A Windows program under Wine, seeing only the faces of the Wine prefix and its own.
+std::vector<std::pair<std::string, std::string>> WineEnv() {
+  return {{"FONTCONFIG_FILE", Env("VEBRA_WINE_FONTCONFIG")}};
+}
+std::unique_ptr<Process> StartWine(std::vector<std::string> args) {
+  args.insert(args.begin(), Env("VEBRA_WINE"));
+  return std::make_unique<Process>(args, WineEnv());
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return condition();
+}
+
+struct Rect {
+  const char* name;
+  int x, y, w, h;
+};
+
+// The client area of a window as it is on the screen now, as 0xRRGGBB values.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+  // As a binary PPM, for a person to look at the two builds side by side.
+  void Save(const std::string& path) const {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6 %d %d 255\n", width, height);
+    for (std::uint32_t p : pixels) {
+      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                    static_cast<unsigned char>(p >> 8),
+                                    static_cast<unsigned char>(p)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+  }
+};
+
+// The X server side: finds the window, reads its pixels, clicks and asks it to close.
+class Screen {
+ public:
+  Screen() : display_(XOpenDisplay(nullptr)) {}
+  ~Screen() {
+    if (display_) XCloseDisplay(display_);
+  }
+  bool Open() const { return display_ != nullptr; }
+
+  // The mapped window titled `title`, searched through the whole tree.
+  std::optional<Window> Find(const char* title) { return Find(DefaultRootWindow(display_), title); }
+
+  std::pair<int, int> Size(Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, w, &a)) return {0, 0};
+    return {a.width, a.height};
+  }
+
+  Shot Grab(Window w) {
+    Shot shot;
+    std::tie(shot.width, shot.height) = Size(w);
+    const auto [ox, oy] = Origin(w);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), ox, oy, static_cast<unsigned>(shot.width),
+                  static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        shot.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return shot;
+  }
+
+  std::uint32_t Pixel(Window w, int x, int y) {
+    const auto [ox, oy] = Origin(w);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), ox + x, oy + y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xFFFFFFFF;
+    const auto p = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return p;
+  }
+
+  void Click(Window w, int x, int y) {
+    const auto [ox, oy] = Origin(w);
+    XTestFakeMotionEvent(display_, -1, ox + x, oy + y, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+  }
+
+  // What a window manager sends for the close button.
+  void RequestClose(Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, w, False, NoEventMask, &event);
+    XSync(display_, False);
+  }
+
+ private:
+  std::pair<int, int> Origin(Window w) {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y};
+  }
+  std::optional<Window> Find(Window w, const char* title) {
+    char* name = nullptr;
+    if (XFetchName(display_, w, &name) && name) {
+      const bool match = std::strcmp(name, title) == 0;
+      XFree(name);
+      XWindowAttributes attributes;
+      if (match && XGetWindowAttributes(display_, w, &attributes) &&
+          attributes.map_state == IsViewable)
+        return w;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) found = Find(children[i], title);
+    if (children) XFree(children);
+    return found;
+  }
+
+  Display* display_;
+};
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kYellow = 0xFFFF00;
+// Points on the Ready, KB and ACK(b) wires, and the centres of the Start and Stop buttons
+// (client coordinates).
+constexpr int kReadyX = 650, kReadyY = 50;
+constexpr int kKbX = 650, kKbY = 116;
+constexpr int kAckBX = 650, kAckBY = 178;
+constexpr int kStartX = 776 + 16 + 40, kStartY = 24 + 184 + 12;
+constexpr int kStopX = 776 + 16 + 40, kStopY = 24 + 224 + 12;
+
+// Every wire of the window, in client coordinates: the grouped ones and the three overline bars
+// inside the PPI block (at 376, 24).
+const Rect kWires[] = {
+    {"Shape2", 152, 49, 225, 3},  {"Shape4", 512, 49, 265, 3},   {"Shape5", 144, 97, 233, 3},
+    {"Shape8", 336, 129, 41, 3},  {"Shape10", 144, 153, 233, 3}, {"Shape11", 320, 185, 57, 3},
+    {"Shape13", 176, 193, 65, 3}, {"Shape14", 192, 281, 49, 3},  {"Shape15", 192, 200, 4, 81},
+    {"Shape17", 296, 225, 81, 3}, {"Shape19", 512, 273, 265, 3}, {"Shape34", 512, 177, 265, 3},
+    {"Shape41", 512, 82, 265, 5}, {"Shape1", 512, 114, 265, 5},  {"Shape3", 512, 241, 265, 3},
+    {"Shape9", 512, 209, 265, 3}, {"Shape12", 320, 154, 4, 31},  {"Shape16", 336, 106, 4, 25},
+    {"Shape18", 176, 155, 4, 38}, {"Shape6", 384, 89, 33, 3},    {"Shape7", 384, 121, 25, 3},
+    {"Shape22", 384, 217, 25, 3},
+};
+
+// The boxes of the arrowheads and of the junction and ellipsis dots.
+const Rect kGlyphs[] = {
+    {"Label5", 360, 32, 21, 37},   {"Label6", 144, 32, 21, 37},   {"Label12", 512, 32, 21, 37},
+    {"Label11", 360, 80, 21, 37},  {"Label16", 360, 112, 21, 37}, {"Label19", 360, 136, 21, 37},
+    {"Label20", 360, 168, 21, 37}, {"Label23", 224, 176, 21, 37}, {"Label24", 224, 264, 21, 37},
+    {"Label26", 360, 208, 21, 37}, {"Label77", 512, 56, 24, 53},  {"Label8", 752, 88, 24, 53},
+    {"Label10", 760, 192, 21, 37}, {"Label28", 760, 256, 21, 37}, {"Label31", 512, 160, 21, 37},
+    {"Label32", 512, 224, 21, 37}, {"Label60", 328, 32, 19, 97},  {"Label64", 184, 128, 19, 97},
+    {"Label66", 312, 88, 19, 97},  {"Label9", 208, 152, 19, 97},  {"Label22", 208, 168, 19, 97},
+    {"Label73", 208, 184, 19, 97},
+};
+
+// The blocks, windows of their own over the wires of the window.
+const Rect kBlocks[] = {{"Panel1", 64, 24, 81, 153},
+                        {"Panel2", 376, 24, 137, 281},
+                        {"Panel3", 776, 24, 113, 273},
+                        {"Panel4", 240, 176, 57, 121}};
+
+bool Inside(const Rect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+// Dark enough to be the inside of a black glyph rather than its anti-aliased rim.
+bool Ink(std::uint32_t rgb) {
+  return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 64;
+}
+
+// The window as the program draws it right after start, once the Ready wire is drawn.
+std::optional<Shot> FirstScreen(Screen& screen,
+                                const std::function<std::unique_ptr<Process>()>& start,
+                                std::pair<int, int>* size = nullptr) {
+  auto program = start();
+  std::optional<Window> window;
+  if (!WaitFor([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s)) return {};
+  if (!WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s)) return {};
+  std::this_thread::sleep_for(500ms);  // the rest of the first paint
+  if (size) *size = screen.Size(*window);
+  Shot shot = screen.Grab(*window);
+  screen.RequestClose(*window);
+  program->Wait(10s);
+  WaitFor([&] { return !screen.Find("Vebra").has_value(); }, 10s);
+  return shot;
+}
+
+std::unique_ptr<Process> StartWindowsBuild() {
+  return StartWine({Env("VEBRA_WINDOWS_BUILD") + "/Vebra/vebra.exe"});
+}
+
+class UnderWine : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(screen.Open()) << "these tests need an X server in DISPLAY"; }
+  // Starts the Windows build and waits for its window with the wires drawn.
+  void Start() {
+    program = StartWindowsBuild();
+    ASSERT_TRUE(WaitFor([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s));
+    ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s));
+  }
+  Screen screen;
+  std::unique_ptr<Process> program;
+  std::optional<Window> window;
+};
+
+}  // namespace
+
+TEST_F(UnderWine, DrawsWiresDotsAndArrowheadsWhereTheLinuxBuildDoes) {
+  std::pair<int, int> size;
+  const auto windows = FirstScreen(screen, StartWindowsBuild, &size);
+  ASSERT_TRUE(windows) << "vebra.exe showed no window with its wires drawn";
+  EXPECT_EQ(size, std::make_pair(917, 626)) << "the client area at 96 dpi";
+  const auto linux_build = FirstScreen(
+      screen, [] { return std::make_unique<Process>(std::vector<std::string>{VEBRA_BINARY}); });
+  ASSERT_TRUE(linux_build) << "the Linux build showed no window";
+  if (const std::string dir = Env("VEBRA_WINE_SHOTS"); !dir.empty()) {
+    windows->Save(dir + "/windows.ppm");
+    linux_build->Save(dir + "/linux.ppm");
+  }
+  ASSERT_EQ(windows->width, linux_build->width);
+  ASSERT_EQ(windows->height, linux_build->height);
+
+  // Wires: every pixel that neither an arrowhead, a dot nor a block lies over is the same in both,
+  // and black.
+  for (const Rect& wire : kWires) {
+    int differing = 0, notBlack = 0;
+    for (int y = wire.y; y < wire.y + wire.h; ++y)
+      for (int x = wire.x; x < wire.x + wire.w; ++x) {
+        const auto over = [&](const Rect& r) { return Inside(r, x, y); };
+        const auto overOnlyHere = [&](const Rect& block) {
+          return Inside(block, x, y) && !(Inside(block, wire.x, wire.y) &&
+                                          Inside(block, wire.x + wire.w - 1, wire.y + wire.h - 1));
+        };
+        if (std::any_of(std::begin(kGlyphs), std::end(kGlyphs), over) ||
+            std::any_of(std::begin(kBlocks), std::end(kBlocks), overOnlyHere))
+          continue;
+        differing += windows->At(x, y) != linux_build->At(x, y);
+        notBlack += windows->At(x, y) != kBlack;
+      }
+    EXPECT_EQ(differing, 0) << wire.name;
+    EXPECT_EQ(notBlack, 0) << wire.name;
+  }
+
+  // Arrowheads and dots: the glyphs are rasterised by Windows' font engine here and by FreeType
+  // on Linux, so their anti-aliased rims may differ; their ink must cover the same pixels, give
+  // or take that rim.
+  for (const Rect& glyph : kGlyphs) {
+    int differing = 0, inkBoth = 0, inkOnlyOne = 0;
+    for (int y = glyph.y; y < glyph.y + glyph.h; ++y)
+      for (int x = glyph.x; x < glyph.x + glyph.w; ++x) {
+        const std::uint32_t w = windows->At(x, y), l = linux_build->At(x, y);
+        differing += w != l;
+        if (Ink(w) && Ink(l))
+          ++inkBoth;
+        else if (Ink(w) != Ink(l))
+          ++inkOnlyOne;
+      }
+    std::printf("%-8s %4d of %4d pixels differ; ink in both %4d, in one only %3d\n", glyph.name,
+                differing, glyph.w * glyph.h, inkBoth, inkOnlyOne);
+    EXPECT_GT(inkBoth, 0) << glyph.name << " drawn";
+    EXPECT_LE(inkOnlyOne * 10, inkBoth) << glyph.name;
+  }
+}
+
+TEST_F(UnderWine, StartLightsTheReadyLineOnePeriodLater) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto clicked = Clock::now();
+  screen.Click(*window, kStartX, kStartY);
+  std::this_thread::sleep_until(clicked + 400ms);
+  EXPECT_EQ(screen.Pixel(*window, kReadyX, kReadyY), kBlack) << "nothing changes at once";
+  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kYellow; }, 5s));
+  EXPECT_GE(Clock::now() - clicked, 900ms) << "one period of 1000 ms after Start";
+}
+
+TEST_F(UnderWine, StopEndsTheRunAtTheEndOfItsPass) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  screen.Click(*window, kStartX, kStartY);
+  // Tick 3 lights KB: the first pass has begun. Stop now lets it light ACK(b) on tick 5 and
+  // darkens everything on tick 6, the end of the pass; then nothing lights again.
+  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kKbX, kKbY) == kYellow; }, 8s));
+  screen.Click(*window, kStopX, kStopY);
+  EXPECT_TRUE(WaitFor([&] { return screen.Pixel(*window, kAckBX, kAckBY) == kYellow; }, 5s))
+      << "the pass runs to its end";
+  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 5s));
+  EXPECT_EQ(screen.Pixel(*window, kKbX, kKbY), kBlack);
+  EXPECT_EQ(screen.Pixel(*window, kAckBX, kAckBY), kBlack);
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_EQ(screen.Pixel(*window, kReadyX, kReadyY), kBlack) << "the run has ended";
+  EXPECT_EQ(screen.Pixel(*window, kKbX, kKbY), kBlack) << "the run has ended";
+}
+
+TEST_F(UnderWine, ClosingTheWindowEndsTheProcessWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  screen.Click(*window, kStartX, kStartY);
+  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kYellow; }, 5s));
+  screen.RequestClose(*window);
+  const auto status = program->Wait(10s);
+  ASSERT_TRUE(status.has_value()) << "still running after the close request";
+  EXPECT_EQ(*status, 0);
+}
+
+// The installer installs silently for all users, with a Start menu entry and an uninstaller
+// that removes all it installed; the installed program starts.
+TEST_F(UnderWine, InstallerInstallsSilentlyAndUninstallsCleanly) {
+  const fs::path driveC = fs::path(Env("WINEPREFIX")) / "drive_c";
+  const fs::path installed = driveC / "Program Files" / "Vebra";
+  const fs::path shortcut =
+      driveC / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Vebra.lnk";
+  const std::string key = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vebra)";
+  const auto registered = [&] { return StartWine({"reg", "query", key})->Wait(60s); };
+  fs::remove_all(installed);  // left by an earlier run that failed half-way
+  fs::remove(shortcut);
+
+  std::optional<fs::path> setup;
+  for (const auto& entry : fs::directory_iterator(Env("VEBRA_WINDOWS_BUILD")))
+    if (entry.path().filename().string().ends_with("-setup.exe")) setup = entry.path();
+  ASSERT_TRUE(setup) << "no installer in the Windows build";
+  ASSERT_EQ(StartWine({setup->string(), "/S"})->Wait(120s), std::optional<int>(0));
+
+  for (const char* file :
+       {"vebra.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
+        "libgcc_s_seh-1.dll", "libwinpthread-1.dll", "libssp-0.dll", "platforms/qwindows.dll",
+        "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf",
+        "fonts/LiberationSerif-Bold.ttf", "uninstall.exe"})
+    EXPECT_TRUE(fs::exists(installed / file)) << file;
+  EXPECT_TRUE(fs::exists(shortcut)) << "Start menu entry";
+  EXPECT_EQ(registered(), std::optional<int>(0)) << "listed among the installed programs";
+
+  program = StartWine({R"(C:\Program Files\Vebra\vebra.exe)"});
+  ASSERT_TRUE(WaitFor([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s));
+  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s));
+  screen.RequestClose(*window);
+  ASSERT_EQ(program->Wait(10s), std::optional<int>(0));
+
+  // The uninstaller copies itself away and runs from there, so the first process ends at once.
+  ASSERT_EQ(StartWine({(installed / "uninstall.exe").string(), "/S"})->Wait(60s),
+            std::optional<int>(0));
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(installed); }, 60s))
+      << "left behind in the installation folder";
+  EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
+  EXPECT_EQ(registered(), std::optional<int>(1)) << "still listed among the installed programs";
+}
