@@ -129,7 +129,11 @@ struct Shot {
 // The X server side: finds the window, reads its pixels, clicks and asks it to close.
 class Screen {
  public:
-  Screen() : display_(XOpenDisplay(nullptr)) {}
+  // Windows of a program that is ending may vanish while they are being looked at: such
+  // errors are ignored rather than ending the test.
+  Screen() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ~Screen() {
     if (display_) XCloseDisplay(display_);
   }
@@ -292,7 +296,11 @@ std::unique_ptr<Process> StartWindowsBuild() {
 
 class UnderWine : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(screen.Open()) << "these tests need an X server in DISPLAY"; }
+  void SetUp() override {
+    ASSERT_TRUE(screen.Open()) << "these tests need an X server in DISPLAY";
+    ASSERT_TRUE(WaitFor([&] { return !screen.Find("Vebra").has_value(); }, 20s))
+        << "the window of an earlier test is still there";
+  }
   // Starts the Windows build and waits for its window with the wires drawn.
   void Start() {
     program = StartWindowsBuild();
