@@ -23,10 +23,12 @@ struct FontSpec {
 
 // The layout was drawn with "MS Sans Serif" and "Monotype Corsiva": where they are installed (on
 // Windows) they are used as they are. Elsewhere (Linux, Wine) Liberation Sans at 88 % width gives
-// the designed caption widths within 2 pixels (112 % for the bold titles); Liberation Serif Bold
-// draws the large round dot. Qt picks faces by name, not by character set, so the Big5 set of the
-// A39 arrowheads selects nothing; in the substitute their taller character cell is restored by
-// the top leading, so that they sit on their wires.
+// the designed caption widths within 2 pixels (112 % for the bold titles). Liberation Serif Bold
+// draws the large round dot; its top leading puts the 14-pixel disc on each junction 2 pixels
+// below the bus's centre line, so that it also reaches the vertical branch below (the one to RD
+// starts 7 pixels below the control bus). Qt picks faces by name, not by character set, so the
+// Big5 set of the A39 arrowheads selects nothing; in the substitute their taller character cell
+// is restored by the top leading, so that they sit on their wires.
 const FontSpec kFonts[] = {
     /* F11 */ {"MS Sans Serif", 11, vcl::TFontStyle::Regular, {"Liberation Sans", 100, 0}},
     /* F11B */ {"MS Sans Serif", 11, vcl::TFontStyle::Bold, {"Liberation Sans", 100, 0}},
@@ -34,7 +36,7 @@ const FontSpec kFonts[] = {
     /* H16 */ {"MS Sans Serif", 16, vcl::TFontStyle::Bold, {"Liberation Sans", 112, 0}},
     /* A32 */ {"MS Sans Serif", 32, vcl::TFontStyle::Bold, {"Liberation Sans", 100, 0}},
     /* A39 */ {"MS Sans Serif", 39, vcl::TFontStyle::Bold, {"Liberation Sans", 100, 6}},
-    /* D80 */ {"Monotype Corsiva", 80, vcl::TFontStyle::Bold, {"Liberation Serif", 100, 0}},
+    /* D80 */ {"Monotype Corsiva", 80, vcl::TFontStyle::Bold, {"Liberation Serif", 100, 2}},
 };
 
 const FaceSource kFaces[] = {

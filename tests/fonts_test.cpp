@@ -94,7 +94,7 @@ TEST(Fonts, SubstitutesWhereTheDesignedFacesAreMissingAndTheDesignedFacesWhereIn
       {FontCode::H16, "Liberation Sans", 16, Bold, 112, 0},
       {FontCode::A32, "Liberation Sans", 32, Bold, 100, 0},
       {FontCode::A39, "Liberation Sans", 39, Bold, 100, 6},
-      {FontCode::D80, "Liberation Serif", 80, Bold, 100, 0},
+      {FontCode::D80, "Liberation Serif", 80, Bold, 100, 2},
   });
 
   // The designed faces appear in a folder of font files, as the Windows build ships its own.
