@@ -1,8 +1,7 @@
-// The main window as drawn: every control where the layout puts it, wires solid, arrowheads on
-// their wires, dots on their junctions, text inside its blocks, read from the window's pixels.
-// The same executable runs at device pixel ratio 1 and 2.
-#include "layout.h"
-
+// The main window as drawn: wires solid, blocks with their bevels, grey between the elements,
+// arrowheads on their wires, dots on their junctions, text inside its blocks, the slider's ticks,
+// read from the window's pixels. The same executable runs at device pixel ratio 1 and 2; where
+// each control is placed is held to the design in as_designed_test.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -152,17 +151,6 @@ TEST(Drawing, BlocksHaveRaisedBevelsAndDisplaysAreWhite) {
   }
   EXPECT_EQ(form.Edit1->Text(), "10");
   EXPECT_EQ(form.Edit2->Text(), "0");
-}
-
-TEST(Drawing, SelfSizedLabelsComeWithinTwoPixelsOfTheirDesignedWidths) {
-  Window();
-  for (const layout::ControlRow& row : layout::Controls()) {
-    if (!std::holds_alternative<TLabel * TForm1::*>(row.slot)) continue;
-    const vcl::TControl* label = Control(row.name);
-    EXPECT_EQ(label->Left(), row.left) << row.name;
-    EXPECT_EQ(label->Top(), row.top) << row.name;
-    EXPECT_NEAR(label->Width(), row.width, 2) << row.name << " \"" << row.caption << "\"";
-  }
 }
 
 TEST(Drawing, TextStaysInsideItsBlock) {

@@ -1,43 +1,122 @@
 // The transfer model: the signal groups and the ten-phase sequencer, driven tick by tick through
-// the main window's handlers, observed through the controls they change.
+// the main window's handlers, observed through the controls they change and on the screen, read
+// right after each step with no event processing in between. Groups and places come from the
+// design written out in support/designed.h.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
+#include <QScreen>
+#include <map>
 #include <random>
 #include <string>
 
+#include "support/designed.h"
 #include "support/main_window.h"
 #include "support/pixels.h"
 
 using testing_support::MainWindow;
 using testing_support::ResetToStartUp;
 using testing_support::Snapshot;
-using testing_support::Uncovered;
 
 namespace {
 
-const char* const kGroupCodes[] = {"R", "C", "KB", "SB", "AB", "KA", "SA", "AA"};
+const QColor kYellow(255, 255, 0);
+const QColor kBlack(0, 0, 0);
 
-// The yellow groups, as their codes in enumeration order ("R C KB"). A group whose members
-// disagree is reported as "mixed:CODE".
+// The window's control of this name; looked up once, as the window lives as long as the tests.
+vcl::TControl* Control(const char* name) {
+  static std::map<std::string, vcl::TControl*> known;
+  auto [it, added] = known.try_emplace(name, nullptr);
+  if (added) it->second = dynamic_cast<vcl::TControl*>(MainWindow().FindComponent(name));
+  return it->second;
+}
+
+// The colour a member shows: a wire's pen, a label's font.
+vcl::TColor MemberColor(const char* name) {
+  vcl::TControl* c = Control(name);
+  if (auto* wire = dynamic_cast<TShape*>(c)) return wire->Pen().Color();
+  if (auto* label = dynamic_cast<TLabel*>(c)) return label->Font().Color();
+  ADD_FAILURE() << name << " is no wire or label of the window";
+  return vcl::clWhite;
+}
+
+// Puts a group's list of lit groups together: "R C KB".
+void Append(std::string& list, const std::string& item) {
+  if (!list.empty()) list += ' ';
+  list += item;
+}
+
+// The lit groups, as their codes in enumeration order ("R C KB"), read from the designed members'
+// colours. A group whose members are neither all yellow nor all black (clBlack itself, not a
+// system colour that looks black) is reported as "mixed:CODE".
 std::string YellowGroups() {
-  TForm1& form = MainWindow();
   std::string out;
-  for (int g = sgReady; g <= sgAckA; ++g) {
-    const TSignalGroupMembers& members = GroupMembers(static_cast<TSignalGroup>(g));
-    int yellow = 0, total = 0;
-    for (auto wire : members.wires) {
-      ++total;
-      yellow += (form.*wire)->Pen().Color() == vcl::clYellow;
+  for (const designed::Group& g : designed::kGroups) {
+    int yellow = 0, black = 0, total = 0;
+    for (const auto* members : {&g.wires, &g.labels}) {
+      for (const char* name : *members) {
+        const vcl::TColor color = MemberColor(name);
+        ++total;
+        yellow += color == vcl::clYellow;
+        black += color == vcl::clBlack;
+      }
     }
-    for (auto label : members.labels) {
-      ++total;
-      yellow += (form.*label)->Font().Color() == vcl::clYellow;
+    if (black == total) continue;
+    Append(out, (yellow == total ? "" : "mixed:") + std::string(g.code));
+  }
+  return out;
+}
+
+// The window as it is on the screen now. At a ratio above 1 the offscreen platform's grab
+// returns only the window's logical size in device pixels; there its backing store, which that
+// platform's screen shows as it is, is read instead.
+Snapshot OnScreen() {
+  QWidget* window = MainWindow().Widget();
+  const qreal ratio = window->devicePixelRatioF();
+  QImage image = window->screen()->grabWindow(window->winId()).toImage();
+  if (image.width() < qRound(window->width() * ratio)) {
+    const auto* store = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
+    if (store) image = store->copy(QRect(QPoint(0, 0), window->size() * ratio));
+  }
+  image.setDevicePixelRatio(ratio);
+  return Snapshot(image);
+}
+
+// The designed place of a control on the window, less what the windows on the form cover.
+QRegion Uncovered(const designed::Control& c) {
+  QRegion region(designed::WindowRect(c));
+  for (const designed::Control& other : designed::kControls) {
+    const std::string kind = other.kind;
+    if (kind != "TShape" && kind != "TLabel" && std::string(other.parent) == "Form1") {
+      region -= other.bounds;
     }
-    if (yellow == 0) continue;
-    if (!out.empty()) out += ' ';
-    out += (yellow == total ? "" : "mixed:") + std::string(kGroupCodes[g]);
+  }
+  return region;
+}
+
+// The lit groups as the screen shows them, from every pixel of the member wires' designed places:
+// "R C KB" as YellowGroups writes it; a group with a wire partly lit, or in another colour than
+// yellow and black, is "mixed:CODE".
+std::string ScreenGroups(const Snapshot& shot) {
+  std::string out;
+  for (const designed::Group& g : designed::kGroups) {
+    int yellow = 0, black = 0;
+    for (const char* name : g.wires) {
+      const QRegion wire = Uncovered(*designed::Find(name));
+      bool allYellow = true, allBlack = true;
+      for (const QRect& r : wire) {
+        allYellow = allYellow && shot.AllOf(r, kYellow);
+        allBlack = allBlack && shot.AllOf(r, kBlack);
+      }
+      yellow += allYellow;
+      black += allBlack;
+    }
+    const int total = static_cast<int>(g.wires.size());
+    if (black == total) continue;
+    Append(out, (yellow == total ? "" : "mixed:") + std::string(g.code));
   }
   return out;
 }
@@ -163,9 +242,12 @@ TEST_F(Sequencer, StartUpLeavesEverythingBlackWithTenUnitsOnTheCpuSide) {
 TEST_F(Sequencer, RunFollowsTheTraceTickByTick) {
   Start();
   ASSERT_TRUE(form.main->Enabled());
+  ASSERT_EQ(ScreenGroups(OnScreen()), "") << "the start is on the screen";
   for (const TraceRow& row : kTrace) {
     ASSERT_EQ(Phase, row.phasePerformed) << "before tick " << row.tick;
     Tick();
+    // What the tick left on the screen before it returned, read with no event processing.
+    EXPECT_EQ(ScreenGroups(OnScreen()), row.yellow) << "on the screen after tick " << row.tick;
     EXPECT_EQ(YellowGroups(), row.yellow) << "tick " << row.tick;
     EXPECT_EQ(form.Edit1->Text().toStdString(), row.cpu) << "tick " << row.tick;
     EXPECT_EQ(form.Edit2->Text().toStdString(), row.object) << "tick " << row.tick;
@@ -261,9 +343,14 @@ TEST_F(Sequencer, StartAndStopCases) {
 
 TEST_F(Sequencer, StartDuringARunKeepsTheTimersRhythm) {
   Start();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 60) QTest::qWait(10);
   const int before = form.main->RemainingTime();
+  ASSERT_LE(before, 950) << "part of the period has passed";
   Start();
   EXPECT_LE(form.main->RemainingTime(), before) << "the countdown was not restarted";
+  EXPECT_EQ(Phase, 0);
 }
 
 TEST_F(Sequencer, RandomStartsAndStopsKeepEveryInvariant) {
@@ -303,22 +390,22 @@ TEST_F(Sequencer, RandomStartsAndStopsKeepEveryInvariant) {
 }
 
 namespace {
-// The window's pixels, with the region each group's members cover.
-QRegion MemberRegion(TSignalGroup group) {
-  TForm1& form = MainWindow();
+// The designed places of a group's wires and labels.
+QRegion MemberRegion(const designed::Group& g) {
   QRegion region;
-  const TSignalGroupMembers& members = GroupMembers(group);
-  for (auto wire : members.wires) region += (form.*wire)->BoundsRect();
-  for (auto label : members.labels) region += (form.*label)->BoundsRect();
+  for (const auto* members : {&g.wires, &g.labels}) {
+    for (const char* name : *members) region += designed::WindowRect(*designed::Find(name));
+  }
   return region;
 }
 
-// Device pixels that differ between two images of the same size, outside `allowed`.
-int ChangedOutside(const QImage& a, const QImage& b, const QRegion& allowed, qreal ratio) {
+// Device pixels that differ between two snapshots of the window, outside `allowed`.
+int ChangedOutside(const Snapshot& a, const Snapshot& b, const QRegion& allowed) {
   int changed = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+  const qreal ratio = a.Ratio();
+  for (int y = 0; y < a.Image().height(); ++y) {
+    for (int x = 0; x < a.Image().width(); ++x) {
+      if (a.Image().pixel(x, y) == b.Image().pixel(x, y)) continue;
       if (!allowed.contains(QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio)))) {
         ++changed;
       }
@@ -326,53 +413,77 @@ int ChangedOutside(const QImage& a, const QImage& b, const QRegion& allowed, qre
   }
   return changed;
 }
+
+// Every wire and label that no group colours keeps the colour the layout gives it: the pen
+// clBlack, the font clWindowText. Returns the first that does not, or "".
+std::string UngroupedChanged() {
+  for (const designed::Control& c : designed::kControls) {
+    const std::string kind = c.kind;
+    if (c.group || (kind != "TShape" && kind != "TLabel")) continue;
+    if (MemberColor(c.name) != (kind == "TShape" ? vcl::clBlack : vcl::clWindowText)) return c.name;
+  }
+  return {};
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
 }  // namespace
 
 TEST_F(Sequencer, PaintGroupChangesExactlyItsMembersOnTheScreen) {
-  const QColor yellow(255, 255, 0);
-  const Snapshot start(form.Widget());
+  QRegion wires;
+  for (const designed::Control& c : designed::kControls) {
+    if (std::string(c.kind) == "TShape") wires += designed::WindowRect(c);
+  }
+  const Snapshot start = OnScreen();
   for (int g = sgReady; g <= sgAckA; ++g) {
-    const auto group = static_cast<TSignalGroup>(g);
-    SCOPED_TRACE(kGroupCodes[g]);
-    PaintGroup(group, vcl::clYellow);
-    const Snapshot lit(form.Widget());
-    EXPECT_EQ(ChangedOutside(start.Image(), lit.Image(), MemberRegion(group), lit.Ratio()), 0);
-    const TSignalGroupMembers& members = GroupMembers(group);
-    for (auto wire : members.wires) {
-      const vcl::TControl* c = form.*wire;
-      for (const QRect& r : Uncovered(c)) {
-        EXPECT_TRUE(lit.AllOf(r, yellow)) << c->Name().toStdString() << lit.FirstOther(r, yellow);
-      }
+    const designed::Group& want = designed::kGroups[g];
+    SCOPED_TRACE(want.name);
+    PaintGroup(static_cast<TSignalGroup>(g), vcl::clYellow);
+    const Snapshot lit = OnScreen();
+    EXPECT_EQ(ScreenGroups(lit), want.code);
+    EXPECT_EQ(YellowGroups(), want.code);
+    EXPECT_EQ(ChangedOutside(start, lit, MemberRegion(want)), 0);
+    for (const char* name : want.labels) {
+      // The glyph is lit where it reaches beyond the wires.
+      const QRegion glyph = QRegion(designed::WindowRect(*designed::Find(name)) &
+                                    QRect(QPoint(0, 0), designed::kClientSize)) -
+                            wires;
+      int yellow = 0;
+      for (const QRect& r : glyph) yellow += lit.Count(r, kYellow);
+      EXPECT_GT(yellow, 0) << name;
     }
-    for (auto label : members.labels) {
-      const vcl::TControl* c = form.*label;
-      EXPECT_GT(
-          lit.Count(QRect(c->Left(), c->Top(), c->Width(), c->Height()) & form.Widget()->rect(),
-                    yellow),
-          0)
-          << c->Name().toStdString();
-    }
-    EXPECT_EQ(members.wires.size() + members.labels.size(), group == sgCpuBus ? 24u : 2u);
-    PaintGroup(group, vcl::clBlack);
-    EXPECT_EQ(Snapshot(form.Widget()).Image(), start.Image()) << "black again, as at start";
+    EXPECT_EQ(UngroupedChanged(), "");
+    PaintGroup(static_cast<TSignalGroup>(g), vcl::clBlack);
+    EXPECT_EQ(OnScreen().Image(), start.Image()) << "black again, as at start";
   }
 }
 
 TEST_F(Sequencer, PaintingTheColourAGroupHasLeavesTheScreenUnchanged) {
-  const Snapshot before(form.Widget());
-  PaintAllGroups(vcl::clBlack);
-  EXPECT_EQ(Snapshot(form.Widget()).Image(), before.Image());
-  EXPECT_EQ(YellowGroups(), "");
+  for (const vcl::TColor color : {vcl::clBlack, vcl::clYellow}) {
+    PaintAllGroups(color);
+    QApplication::processEvents();
+    const Snapshot before = OnScreen();
+    PaintCounter paints(form.Widget());
+    for (int g = sgReady; g <= sgAckA; ++g) PaintGroup(static_cast<TSignalGroup>(g), color);
+    EXPECT_EQ(paints.count, 0) << "nothing to redraw";
+    const Snapshot after = OnScreen();
+    EXPECT_EQ(after.Image(), before.Image());
+    EXPECT_EQ(ScreenGroups(after), color == vcl::clYellow ? "R C KB SB AB KA SA AA" : "");
+  }
 }
 
 TEST_F(Sequencer, PaintAllGroupsYellowLightsAllNineteenWiresAndLabels) {
   PaintAllGroups(vcl::clYellow);
   EXPECT_EQ(YellowGroups(), "R C KB SB AB KA SA AA");
-  // The ellipsis dots and the overline bars keep their colours.
-  for (const TLabel* dot : {form.Label9, form.Label22, form.Label73}) {
-    EXPECT_EQ(dot->Font().Color(), vcl::clWindowText);
-  }
-  for (const TShape* bar : {form.Shape6, form.Shape7, form.Shape22}) {
-    EXPECT_EQ(bar->Pen().Color(), vcl::clBlack);
-  }
+  EXPECT_EQ(UngroupedChanged(), "") << "the ellipsis dots, names and overline bars keep theirs";
 }

@@ -401,6 +401,10 @@ TEST(Timer, NewIntervalRestartsTheCountdownAndTheSameIntervalDoesNot) {
 }
 
 namespace {
+class ProbeForm;
+// The reference the test hands to CreateForm.
+ProbeForm* g_probeForm = nullptr;
+
 // A form that records the order of its creation steps.
 class ProbeForm : public TForm {
  public:
@@ -409,7 +413,7 @@ class ProbeForm : public TForm {
 
  protected:
   void ReadState() override {
-    steps.push_back("controls");
+    steps.push_back(g_probeForm == this ? "controls, reference set" : "controls, reference unset");
     auto* later = new TButton(this);
     later->SetName("Second");
     later->SetParent(this);
@@ -431,11 +435,12 @@ TEST(Application, CreateFormSetsTheReferenceFirstAndShowsAfterOnCreate) {
   char name[] = "vcl_test";
   char* argv[] = {name, nullptr};
   app.Initialize(argc, argv);
-  ProbeForm* form = nullptr;
-  app.CreateForm(form);
+  app.CreateForm(g_probeForm);
+  ProbeForm* form = g_probeForm;
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(app.MainForm(), form);
-  EXPECT_EQ(form->steps, (std::vector<std::string>{"controls", "create while hidden"}));
+  EXPECT_EQ(form->steps,
+            (std::vector<std::string>{"controls, reference set", "create while hidden"}));
   EXPECT_TRUE(form->Widget()->isVisible());
   EXPECT_EQ(form->FirstTabStop(), form->FindComponent("First"));
   EXPECT_EQ(form->FindComponent("First")->Name(), "First");

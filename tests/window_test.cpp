@@ -166,7 +166,9 @@ TEST_F(Window, ScreenReadersHearWhatEachInputAndDisplayIs) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.control->Widget());
     ASSERT_NE(a, nullptr) << c.name;
     EXPECT_EQ(a->text(QAccessible::Name), c.name);
-    EXPECT_FALSE(a->text(QAccessible::Description).isEmpty()) << c.name;
+    const QString description = a->text(QAccessible::Description);
+    EXPECT_FALSE(description.isEmpty()) << c.name;
+    EXPECT_NE(description, a->text(QAccessible::Name)) << "a description says more than the name";
   }
   QAccessibleInterface* cpu = QAccessible::queryAccessibleInterface(form.Edit1->Widget());
   EXPECT_EQ(cpu->text(QAccessible::Value), "10") << "the count itself is read out too";
