@@ -98,8 +98,12 @@ TEST(AsDesigned, ControlsAreCreatedAndStackedInTheDesignedOrder) {
   std::vector<std::string> designedOrder, createdOrder;
   for (const designed::Control& c : designed::kControls) designedOrder.push_back(c.name);
   designedOrder.push_back("main");
-  for (const vcl::TComponent* c : form.Components())
-    createdOrder.push_back(c->Name().toStdString());
+  for (const vcl::TComponent* c : form.Components()) {
+    // The layout's controls and timer; other components (accessible items) are not in the layout.
+    if (dynamic_cast<const vcl::TControl*>(c) || dynamic_cast<const vcl::TTimer*>(c)) {
+      createdOrder.push_back(c->Name().toStdString());
+    }
+  }
   EXPECT_EQ(Names(createdOrder), Names(designedOrder));
 
   // Among the children of one parent, Z order is the order they are drawn in.
