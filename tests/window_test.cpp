@@ -9,6 +9,7 @@
 #include <QStyleOptionSlider>
 #include <QToolTip>
 
+#include "support/designed.h"
 #include "support/main_window.h"
 
 using testing_support::MainWindow;
@@ -176,14 +177,16 @@ TEST_F(Window, ScreenReadersHearWhatEachInputAndDisplayIs) {
 }
 
 TEST_F(Window, EveryGroupedWireAndSignalNameExplainsItselfInOneSentence) {
-  for (int g = sgReady; g <= sgAckA; ++g) {
-    const TSignalGroupMembers& members = GroupMembers(static_cast<TSignalGroup>(g));
-    for (auto wire : members.wires) {
-      const QString hint = (form.*wire)->Hint();
-      EXPECT_TRUE(hint.endsWith('.')) << (form.*wire)->Name().toStdString();
-      EXPECT_EQ(hint.count(". "), 0) << "one sentence: " << hint.toStdString();
+  for (const designed::Group& g : designed::kGroups) {
+    for (const auto* members : {&g.wires, &g.labels}) {
+      for (const char* name : *members) {
+        const auto* member = dynamic_cast<const vcl::TControl*>(form.FindComponent(name));
+        ASSERT_NE(member, nullptr) << name;
+        const QString hint = member->Hint();
+        EXPECT_TRUE(hint.endsWith('.')) << name;
+        EXPECT_EQ(hint.count(". "), 0) << "one sentence: " << hint.toStdString();
+      }
     }
-    for (auto label : members.labels) EXPECT_FALSE((form.*label)->Hint().isEmpty());
   }
   const TLabel* names[] = {form.Label13, form.Label7,  form.Label70, form.Label71, form.Label43,
                            form.Label36, form.Label33, form.Label37, form.Label35, form.Label34};
