@@ -9,7 +9,8 @@
 
 namespace faces {
 
-// The layout's faces that the font database does not know. Needs the application object.
+// The faces the layout's fonts choose that the font database does not know, each once, in the
+// order of the fonts. Needs the application object.
 std::vector<layout::FaceSource> Missing();
 
 // Writes one warning line per missing face to standard error; the program goes on.
