@@ -13,11 +13,13 @@
 #include <random>
 #include <string>
 
+#include "support/bare_form.h"
 #include "support/designed.h"
 #include "support/main_window.h"
 #include "support/pixels.h"
 
 using testing_support::MainWindow;
+using testing_support::PaintCounter;
 using testing_support::ResetToStartUp;
 using testing_support::Snapshot;
 
@@ -425,18 +427,6 @@ std::string UngroupedChanged() {
   return {};
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
 }  // namespace
 
 TEST_F(Sequencer, PaintGroupChangesExactlyItsMembersOnTheScreen) {

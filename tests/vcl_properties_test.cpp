@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "support/bare_form.h"
 #include "support/pixels.h"
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
@@ -20,42 +21,20 @@
 #include "vcl/timer.h"
 
 using namespace vcl;
+using testing_support::PaintCounter;
 using testing_support::Snapshot;
 
 namespace {
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  int count = 0;
-
+class Properties : public testing_support::BareForm {
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
-
-class Properties : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form = std::make_unique<TForm>(nullptr);
-    form->SetColor(clGray);
-    form->SetClientSize(300, 120);
-  }
-  void ShowAndSettle() {
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
-    QApplication::processEvents();
-  }
+  Properties() : BareForm(300, 120) {}
   TTrackBar* NewTrackBar() {
     auto* bar = new TTrackBar(form.get());
     bar->SetParent(form.get());
     bar->SetBounds(0, 0, 280, 45);
     return bar;
   }
-  std::unique_ptr<TForm> form;
 };
 
 }  // namespace

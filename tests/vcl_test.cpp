@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "support/bare_form.h"
 #include "support/palette.h"
 #include "support/pixels.h"
 #include "vcl/comctrls.h"
@@ -22,38 +23,13 @@
 #include "vcl/timer.h"
 
 using namespace vcl;
+using testing_support::PaintCounter;
 using testing_support::Snapshot;
 
+// A bare grey form of 200 by 120; each test adds its controls.
+using FormFixture = testing_support::BareForm;
+
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
-
-// A shown, grey form of the given client size; its controls are added by each test.
-class FormFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form = std::make_unique<TForm>(nullptr);
-    form->SetColor(clGray);
-    form->SetClientSize(200, 120);
-  }
-  void ShowAndSettle() {
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
-    QApplication::processEvents();
-  }
-  std::unique_ptr<TForm> form;
-};
 
 const QColor kYellow(255, 255, 0);
 const QColor kBlack(0, 0, 0);
