@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 // Xlib defines macros (None, Status, ...) that clash with GoogleTest: it comes after it.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -179,6 +180,32 @@ class Screen {
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     XSync(display_, False);
+  }
+
+  // The largest image of the window's icon (_NET_WM_ICON), as 0xAARRGGBB values.
+  std::vector<std::uint32_t> Icon(Window w) {
+    Atom type;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::uint32_t> largest;
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, "_NET_WM_ICON", False), 0, 1 << 20,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+        !data)
+      return largest;
+    const auto* values = reinterpret_cast<const unsigned long*>(data);  // format 32: longs
+    for (unsigned long i = 0; i + 2 <= count;) {
+      const unsigned long size = values[i] * values[i + 1];
+      if (i + 2 + size > count) break;
+      if (size > largest.size()) {
+        largest.clear();
+        for (unsigned long k = 0; k < size; ++k)
+          largest.push_back(static_cast<std::uint32_t>(values[i + 2 + k]));
+      }
+      i += 2 + size;
+    }
+    XFree(data);
+    return largest;
   }
 
   // What a window manager sends for the close button.
@@ -396,6 +423,20 @@ TEST_F(UnderWine, StopEndsTheRunAtTheEndOfItsPass) {
   std::this_thread::sleep_for(2500ms);
   EXPECT_EQ(screen.Pixel(*window, kReadyX, kReadyY), kBlack) << "the run has ended";
   EXPECT_EQ(screen.Pixel(*window, kKbX, kKbY), kBlack) << "the run has ended";
+}
+
+TEST_F(UnderWine, TheWindowCarriesTheProjectsIcon) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const std::vector<std::uint32_t> icon = screen.Icon(*window);
+  ASSERT_FALSE(icon.empty()) << "no icon";
+  // The project's icon: a grey (#808080) tile with a yellow (#FFFF00) wire.
+  const auto grey = std::count(icon.begin(), icon.end(), 0xFF808080u);
+  const auto yellow = std::count_if(icon.begin(), icon.end(), [](std::uint32_t p) {
+    return (p >> 24) == 0xFF && ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 &&
+           (p & 0xFF) < 0x40;
+  });
+  EXPECT_GT(grey * 10, static_cast<long>(icon.size())) << "a tenth of the icon or more is grey";
+  EXPECT_GT(yellow, 0) << "with its yellow wire";
 }
 
 TEST_F(UnderWine, ClosingTheWindowEndsTheProcessWithStatusZero) {
