@@ -21,14 +21,16 @@ struct FontSpec {
   Substitute substitute;
 };
 
-// The layout was drawn with "MS Sans Serif" and "Monotype Corsiva": where they are installed (on
-// Windows) they are used as they are. Elsewhere (Linux, Wine) Liberation Sans at 88 % width gives
-// the designed caption widths within 2 pixels (112 % for the bold titles). Liberation Serif Bold
-// draws the large round dot; its top leading puts the 14-pixel disc on each junction 2 pixels
-// below the bus's centre line, so that it also reaches the vertical branch below (the one to RD
-// starts 7 pixels below the control bus). Qt picks faces by name, not by character set, so the
-// Big5 set of the A39 arrowheads selects nothing; in the substitute their taller character cell
-// is restored by the top leading, so that they sit on their wires.
+// The layout was drawn with "MS Sans Serif" and "Monotype Corsiva": where they are installed as
+// outline faces they are used as they are. Windows' own "MS Sans Serif" is a bitmap face that holds
+// only a few small sizes, too small for the captions and arrowheads: there, as on Linux and under
+// Wine, Liberation Sans at 88 % width gives the designed caption widths within 2 pixels (112 % for
+// the bold titles). Liberation Serif Bold draws the large round dot; its top leading puts the
+// 14-pixel disc on each junction 2 pixels below the bus's centre line, so that it also reaches the
+// vertical branch below (the one to RD starts 7 pixels below the control bus). Qt picks faces by
+// name, not by character set, so the Big5 set of the A39 arrowheads selects nothing; in the
+// substitute their taller character cell is restored by the top leading, so that they sit on
+// their wires.
 const FontSpec kFonts[] = {
     /* F11 */ {"MS Sans Serif", 11, vcl::TFontStyle::Regular, {"Liberation Sans", 100, 0}},
     /* F11B */ {"MS Sans Serif", 11, vcl::TFontStyle::Bold, {"Liberation Sans", 100, 0}},
@@ -51,7 +53,7 @@ void ApplyFont(FontCode code, vcl::TFont& font) {
   if (code == FontCode::Parent) return;
   const FontSpec& spec = kFonts[static_cast<int>(code) - 1];
   vcl::TFont wanted;
-  if (vcl::FontFamilyInstalled(spec.face)) {
+  if (vcl::FontFamilyScalable(spec.face)) {
     wanted.SetName(spec.face);
   } else {
     wanted.SetName(spec.substitute.face);

@@ -1,13 +1,16 @@
 // Which faces the window is drawn in: the layout's own ("MS Sans Serif", "Monotype Corsiva") where
-// they are installed, as on Windows, else the substitutes with their stretch and leading; and the
-// program's loading of the faces shipped beside it. The designed faces are stood in for by copies
-// of Liberation renamed to them and loaded from a folder, as the Windows build loads its own.
+// they are installed as outline faces, else the substitutes with their stretch and leading; and the
+// program's loading of the faces shipped beside it. Windows' bitmap "MS Sans Serif" is stood in for
+// by Wine's (fonts-wine), the outline faces by copies of Liberation renamed to the designed names,
+// each loaded from a folder as the Windows build loads its own.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstddef>
 
 #include "layout.h"
 #include "vcl/graphics.h"
@@ -65,7 +68,8 @@ struct Expected {
   int topLeading;
 };
 
-void ExpectFonts(const Expected (&table)[7]) {
+template <std::size_t N>
+void ExpectFonts(const Expected (&table)[N]) {
   for (const Expected& e : table) {
     SCOPED_TRACE(static_cast<int>(e.code));
     vcl::TFont font;
@@ -83,11 +87,15 @@ constexpr auto Bold = vcl::TFontStyle::Bold;
 
 }  // namespace
 
+// Each case loads faces into the process for good: ctest runs each in a process of its own.
+#define SKIP_UNLESS_NO_DESIGNED_FACES()                                       \
+  if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")) ||  \
+      QFontDatabase::families().contains(QStringLiteral("Monotype Corsiva"))) \
+  GTEST_SKIP() << "needs a process without the designed faces (run it alone, as ctest does)"
+
 TEST(Fonts, SubstitutesWhereTheDesignedFacesAreMissingAndTheDesignedFacesWhereInstalled) {
-  ASSERT_FALSE(vcl::FontFamilyInstalled(QStringLiteral("MS Sans Serif")))
-      << "this test needs a system without the designed faces";
-  ASSERT_FALSE(vcl::FontFamilyInstalled(QStringLiteral("Monotype Corsiva")));
-  ExpectFonts({
+  SKIP_UNLESS_NO_DESIGNED_FACES();
+  const Expected substitutes[] = {
       {FontCode::F11, "Liberation Sans", 11, Regular, 100, 0},
       {FontCode::F11B, "Liberation Sans", 11, Bold, 100, 0},
       {FontCode::T21, "Liberation Sans", 21, Regular, 88, 0},
@@ -95,7 +103,8 @@ TEST(Fonts, SubstitutesWhereTheDesignedFacesAreMissingAndTheDesignedFacesWhereIn
       {FontCode::A32, "Liberation Sans", 32, Bold, 100, 0},
       {FontCode::A39, "Liberation Sans", 39, Bold, 100, 6},
       {FontCode::D80, "Liberation Serif", 80, Bold, 100, 2},
-  });
+  };
+  ExpectFonts(substitutes);
 
   // The designed faces appear in a folder of font files, as the Windows build ships its own.
   QTemporaryDir folder;
@@ -120,8 +129,8 @@ TEST(Fonts, SubstitutesWhereTheDesignedFacesAreMissingAndTheDesignedFacesWhereIn
   EXPECT_EQ(vcl::LoadFontFiles(folder.filePath(QStringLiteral("missing"))), 0);
   EXPECT_EQ(vcl::LoadFontFiles(folder.path()), 3)
       << "the .ttf and .otf files in any case, no other";
-  EXPECT_TRUE(vcl::FontFamilyInstalled(QStringLiteral("MS Sans Serif")));
-  EXPECT_TRUE(vcl::FontFamilyInstalled(QStringLiteral("Monotype Corsiva")));
+  EXPECT_TRUE(vcl::FontFamilyScalable(QStringLiteral("MS Sans Serif")));
+  EXPECT_TRUE(vcl::FontFamilyScalable(QStringLiteral("Monotype Corsiva")));
   ExpectFonts({
       {FontCode::F11, "MS Sans Serif", 11, Regular, 100, 0},
       {FontCode::F11B, "MS Sans Serif", 11, Bold, 100, 0},
@@ -130,5 +139,24 @@ TEST(Fonts, SubstitutesWhereTheDesignedFacesAreMissingAndTheDesignedFacesWhereIn
       {FontCode::A32, "MS Sans Serif", 32, Bold, 100, 0},
       {FontCode::A39, "MS Sans Serif", 39, Bold, 100, 0},
       {FontCode::D80, "Monotype Corsiva", 80, Bold, 100, 0},
+  });
+}
+
+TEST(Fonts, SubstitutesWhereTheDesignedFaceIsABitmapFace) {
+  SKIP_UNLESS_NO_DESIGNED_FACES();
+  // A bitmap "MS Sans Serif", as every Windows has (here Wine's, from fonts-wine), holds only small
+  // sizes.
+  QTemporaryDir bitmaps;
+  ASSERT_TRUE(bitmaps.isValid());
+  ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"),
+                          bitmaps.filePath(QStringLiteral("ms_sans_serif.ttf"))))
+      << "needs fonts-wine";
+  EXPECT_EQ(vcl::LoadFontFiles(bitmaps.path()), 1);
+  ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")));
+  EXPECT_FALSE(vcl::FontFamilyScalable(QStringLiteral("MS Sans Serif")));
+  ExpectFonts({
+      {FontCode::F11, "Liberation Sans", 11, Regular, 100, 0},
+      {FontCode::T21, "Liberation Sans", 21, Regular, 88, 0},
+      {FontCode::A32, "Liberation Sans", 32, Bold, 100, 0},
   });
 }

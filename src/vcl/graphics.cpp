@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QStringList>
+#include <algorithm>
 
 namespace vcl {
 
@@ -29,8 +31,12 @@ QPalette::ColorRole SystemRole(std::uint32_t index) {
 }
 }  // namespace
 
-bool FontFamilyInstalled(const QString& family) {
-  return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+bool FontFamilyScalable(const QString& family) {
+  if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return false;
+  const QStringList styles = QFontDatabase::styles(family);
+  return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+    return QFontDatabase::isSmoothlyScalable(family, style);
+  });
 }
 
 int LoadFontFiles(const QString& folder) {

@@ -30,9 +30,10 @@ QColor ColorToQColor(TColor color);
 // Decimal text of an integer: plain digits, a leading minus sign for negative values.
 QString IntToStr(long long value);
 
-// Whether a face of exactly this family name is installed, or loaded by LoadFontFiles; a face
-// the system would only substitute for it does not count.
-bool FontFamilyInstalled(const QString& family);
+// Whether an outline face of exactly this family name is installed, or loaded by LoadFontFiles,
+// so that it draws at any size. A bitmap face, drawn only at the sizes it holds, does not count,
+// nor does a face the system would only substitute for it.
+bool FontFamilyScalable(const QString& family);
 
 // Makes the font files (.ttf, .otf) in `folder` available to this program alone; a missing
 // folder loads nothing. Returns how many files were loaded.
