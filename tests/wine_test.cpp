@@ -2,7 +2,8 @@
 // would, on the X server named by DISPLAY (a private Xvfb): it opens its window at its designed
 // size, draws the diagram where the Linux build draws it, runs, stops, closes, and its installer
 // installs and uninstalls silently. Run by tests/with-wine, which provides the Wine prefix.
-// Wine sees none of this machine's faces, so the window is drawn in those the folder ships.
+// Wine sees none of this machine's faces, only a bitmap "MS Sans Serif" as Windows has, so the
+// window is drawn in those the folder ships.
 #include <gtest/gtest.h>
 
 // Xlib defines macros (None, Status, ...) that clash with GoogleTest: it comes after it.
