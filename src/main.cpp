@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   // The faces the window is drawn in where the system lacks them: the Windows folder ships them.
   vcl::LoadFontFiles(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
   application.SetDesktopEntry(QStringLiteral("org.vebra.Vebra"));
+  application.SetWindowClass(QStringLiteral("vebra"));
   faces::WarnAboutMissing(program);
   application.CreateForm(Form1);
   return application.Run();

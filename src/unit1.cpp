@@ -2,6 +2,8 @@
 #include "unit1.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -64,6 +66,14 @@ T* Named(TForm1& form, const char* name, const char* what, const Row& row) {
   }
   return control;
 }
+
+// The program's icon at every size built into it.
+QIcon WindowIcon() {
+  QIcon icon;
+  const QDir sizes(QStringLiteral(":/icons"));
+  for (const QString& file : sizes.entryList(QDir::Files)) icon.addFile(sizes.filePath(file));
+  return icon;
+}
 }  // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {}
@@ -79,6 +89,7 @@ void TForm1::ReadLayout(const layout::Tables& tables) {
   SetBorderStyle(vcl::TBorderStyle::Single);
   SetClientSize(window.clientWidth, window.clientHeight);
   SetScreenPosition(window.screenLeft, window.screenTop);
+  SetIcon(WindowIcon());
 
   for (std::size_t index = 0; index < tables.controls.size(); ++index) {
     const layout::ControlRow& row = tables.controls[index];

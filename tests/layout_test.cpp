@@ -73,10 +73,7 @@ TEST(Window, CaptionSizePositionFrameAndTimer) {
   QWidget* w = form.Widget();
   EXPECT_EQ(w->windowTitle(), "Vebra");
   EXPECT_EQ(w->size(), QSize(917, 626));
-  EXPECT_EQ(w->minimumSize(), QSize(917, 626)) << "a fixed frame";
-  EXPECT_EQ(w->maximumSize(), QSize(917, 626));
-  const qreal ratio = w->screen()->devicePixelRatio();
-  EXPECT_EQ(w->pos(), QPoint(qRound(296 / ratio), qRound(139 / ratio)));
+  EXPECT_EQ(w->minimumSize(), QSize(917, 626)) << "a drag cannot shrink it";
   EXPECT_FALSE(form.main->Enabled());
   EXPECT_EQ(form.main->Interval(), 1000);
   // The layout's 84 controls, then what a screen reader sees besides them: eight signals, the

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +58,44 @@ void OpenDisplayMessages(QtMsgType type, const QMessageLogContext& context, cons
 }
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {}
+// Watches the form's window for what the window manager does to it: the frame becoming known
+// after the window is first shown, and changes of size and state.
+class FormWindowWatcher final : public QObject {
+ public:
+  FormWindowWatcher(TForm* form, QObject* parent) : QObject(parent), form_(form) {
+    normalSize_.setSingleShot(true);
+    // The window manager may report the new size before the new state: the check waits for
+    // both to arrive.
+    normalSize_.setInterval(100);
+    QObject::connect(&normalSize_, &QTimer::timeout, this, [this] { form_->KeepNormalSize(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+        if (form_->fitPending_) form_->FitToScreen();
+        break;
+      case QEvent::Resize:
+      case QEvent::WindowStateChange:
+        if (form_->borderStyle_ == TBorderStyle::Single) normalSize_.start();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  TForm* form_;
+  QTimer normalSize_;
+};
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  Widget()->installEventFilter(new FormWindowWatcher(this, Widget()));
+}
+
+void TForm::SetIcon(const QIcon& icon) { Widget()->setWindowIcon(icon); }
 
 void TForm::SetCaption(const QString& caption) {
   if (caption_ == caption) return;
@@ -82,14 +121,39 @@ void TForm::SetBorderStyle(TBorderStyle style) {
 }
 
 void TForm::ApplySize() {
+  // Equal minimum and maximum sizes would make X11 window managers refuse to maximise, and a
+  // Wayland compositor end the connection when its maximised size is not taken. So the fixed
+  // frame is kept by the window itself (KeepNormalSize); the minimum only spares a window
+  // manager's drag the trouble of shrinking it.
   QWidget* w = Widget();
-  if (borderStyle_ == TBorderStyle::Single) {
-    w->setFixedSize(Width(), Height());
-  } else {
-    w->setMinimumSize(0, 0);
-    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    w->resize(Width(), Height());
-  }
+  w->setMinimumSize(borderStyle_ == TBorderStyle::Single ? QSize(Width(), Height()) : QSize(0, 0));
+  w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  w->resize(Width(), Height());
+}
+
+void TForm::KeepNormalSize() {
+  QWidget* w = Widget();
+  const Qt::WindowStates enlarged =
+      Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+  if (borderStyle_ != TBorderStyle::Single || (w->windowState() & enlarged)) return;
+  if (w->size() != QSize(Width(), Height())) w->resize(Width(), Height());
+}
+
+void TForm::FitToScreen() {
+  QWidget* w = Widget();
+  const QScreen* screen = w->screen();
+  if (!screen) return;
+  const QRect frame = w->frameGeometry();
+  // A frame is known once the window manager has put one round the window.
+  if (frame != w->geometry()) fitPending_ = false;
+  const QRect area = screen->availableGeometry();
+  auto fit = [](int start, int length, int areaStart, int areaLength) {
+    if (length >= areaLength) return areaStart;
+    return std::clamp(start, areaStart, areaStart + areaLength - length);
+  };
+  const QPoint place(fit(frame.x(), frame.width(), area.x(), area.width()),
+                     fit(frame.y(), frame.height(), area.y(), area.height()));
+  if (place != frame.topLeft()) w->move(place);
 }
 
 void TForm::Create() {
@@ -106,6 +170,9 @@ void TForm::Show() {
     const QScreen* screen = w->screen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
     w->move(qRound(screenLeft_ / ratio), qRound(screenTop_ / ratio));
+    // Fitted now for the client area, and again once the window manager's frame is known.
+    FitToScreen();
+    fitPending_ = true;
   }
   w->show();
 }
@@ -170,6 +237,11 @@ void TApplication::Initialize(int& argc, char** argv) {
 
 void TApplication::SetDesktopEntry(const QString& name) {
   QGuiApplication::setDesktopFileName(name);
+}
+
+void TApplication::SetWindowClass(const QString& name) {
+  // Qt's X11 platform takes the class from the application name when the first window is made.
+  QCoreApplication::setApplicationName(name);
 }
 
 int TApplication::Run() { return QApplication::exec(); }

@@ -8,6 +8,7 @@
 #include "vcl/controls.h"
 
 class QApplication;
+class QIcon;
 
 namespace vcl {
 
@@ -22,10 +23,17 @@ class TForm : public TWinControl {
   int ClientWidth() const { return Width(); }
   int ClientHeight() const { return Height(); }
   void SetClientSize(int width, int height);
-  // Where the window is first shown, in screen pixels.
+  // Where the window is first shown, in screen pixels, as long as the whole window fits the
+  // screen's available area there; otherwise it is moved the least that makes it fit (to the
+  // area's top-left corner when it is larger than the area).
   void SetScreenPosition(int left, int top);
-  // Single: a fixed frame the user cannot drag to another size.
+  // Single: a fixed frame the user cannot drag to another size. It can still be maximised to
+  // the work area and restored; the controls keep their places, and in the normal state the
+  // window keeps its client size, whatever the window manager does.
   void SetBorderStyle(TBorderStyle style);
+
+  // The icon the desktop shows for the window (title bar, task bar, window switcher).
+  void SetIcon(const QIcon& icon);
 
   void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
   // A window with a frame, named by its caption.
@@ -44,13 +52,20 @@ class TForm : public TWinControl {
   virtual void ReadState() {}
 
  private:
+  friend class FormWindowWatcher;
   void ApplyTabOrder();
   void ApplySize();
+  // Moves the window the least that puts its frame inside the screen's available area.
+  void FitToScreen();
+  // In the normal state, puts the window back to its client size if something changed it.
+  void KeepNormalSize();
 
   QString caption_;
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int screenLeft_ = 0, screenTop_ = 0;
   bool positioned_ = false;
+  // Until the window manager's frame is known, the window is fitted once more when it is.
+  bool fitPending_ = false;
   TNotifyEvent onCreate_;
 };
 
@@ -65,6 +80,9 @@ class TApplication : public TComponent {
   // Names the desktop entry (without ".desktop") that describes the program, so that the
   // desktop shows the entry's name and icon for its windows.
   void SetDesktopEntry(const QString& name);
+  // Names the class of the program's windows (WM_CLASS on X11), by which a desktop links them
+  // to the desktop entry that gives it as StartupWMClass. Set before any form is created.
+  void SetWindowClass(const QString& name);
 
   // Creates a form of class T: `reference` is set before any of its controls exist, then the
   // form is built with TForm::Create. The first form created is the main form.
