@@ -12,10 +12,12 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "vcl/display_failure.h"
+#include "window_system.h"
 
 namespace vcl {
 
@@ -66,8 +68,11 @@ class FormWindowWatcher final : public QObject {
     normalSize_.setSingleShot(true);
     // The window manager may report the new size before the new state: the check waits for
     // both to arrive.
-    normalSize_.setInterval(100);
-    QObject::connect(&normalSize_, &QTimer::timeout, this, [this] { form_->KeepNormalSize(); });
+    normalSize_.setInterval(kSettle);
+    // A request the window manager may ignore (as during a drag) is checked again later.
+    QObject::connect(&normalSize_, &QTimer::timeout, this, [this] {
+      if (form_->KeepNormalSize()) normalSize_.start(kRecheck);
+    });
   }
 
  protected:
@@ -78,7 +83,7 @@ class FormWindowWatcher final : public QObject {
         break;
       case QEvent::Resize:
       case QEvent::WindowStateChange:
-        if (form_->borderStyle_ == TBorderStyle::Single) normalSize_.start();
+        if (form_->borderStyle_ == TBorderStyle::Single) normalSize_.start(kSettle);
         break;
       default:
         break;
@@ -87,6 +92,7 @@ class FormWindowWatcher final : public QObject {
   }
 
  private:
+  static constexpr int kSettle = 100, kRecheck = 300;  // milliseconds
   TForm* form_;
   QTimer normalSize_;
 };
@@ -131,12 +137,22 @@ void TForm::ApplySize() {
   w->resize(Width(), Height());
 }
 
-void TForm::KeepNormalSize() {
+bool TForm::KeepNormalSize() {
   QWidget* w = Widget();
   const Qt::WindowStates enlarged =
       Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-  if (borderStyle_ != TBorderStyle::Single || (w->windowState() & enlarged)) return;
-  if (w->size() != QSize(Width(), Height())) w->resize(Width(), Height());
+  if (borderStyle_ != TBorderStyle::Single || (w->windowState() & enlarged)) return false;
+  const QSize designed(Width(), Height());
+  if (w->size() != designed) {
+    w->resize(designed);
+    return true;
+  }
+  // Qt believes the size it asked for; the window system may still hold another.
+  const QSize native = (QSizeF(designed) * w->devicePixelRatioF()).toSize();
+  const std::optional<QSize> actual = window_system::ActualSize(w);
+  if (!actual || *actual == native) return false;
+  window_system::RequestSize(w, native);
+  return true;
 }
 
 void TForm::FitToScreen() {
@@ -147,9 +163,13 @@ void TForm::FitToScreen() {
   // A frame is known once the window manager has put one round the window.
   if (frame != w->geometry()) fitPending_ = false;
   const QRect area = screen->availableGeometry();
-  auto fit = [](int start, int length, int areaStart, int areaLength) {
-    if (length >= areaLength) return areaStart;
-    return std::clamp(start, areaStart, areaStart + areaLength - length);
+  // At a fractional scale the frame's size in device-independent pixels is rounded, perhaps
+  // down: the fit allows for one more.
+  const qreal ratio = screen->devicePixelRatio();
+  const int slack = ratio == std::floor(ratio) ? 0 : 1;
+  auto fit = [slack](int start, int length, int areaStart, int areaLength) {
+    if (length + slack >= areaLength) return areaStart;
+    return std::clamp(start, areaStart, areaStart + areaLength - length - slack);
   };
   const QPoint place(fit(frame.x(), frame.width(), area.x(), area.width()),
                      fit(frame.y(), frame.height(), area.y(), area.height()));

@@ -57,8 +57,9 @@ class TForm : public TWinControl {
   void ApplySize();
   // Moves the window the least that puts its frame inside the screen's available area.
   void FitToScreen();
-  // In the normal state, puts the window back to its client size if something changed it.
-  void KeepNormalSize();
+  // In the normal state, puts the window back to its client size if something changed it;
+  // returns whether it had to ask for it.
+  bool KeepNormalSize();
 
   QString caption_;
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;

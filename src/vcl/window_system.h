@@ -1,0 +1,18 @@
+// What the window system itself holds for a top-level window. Qt keeps the geometry it last
+// asked for; a window manager may have ignored that request (X11 ones do during a drag).
+#pragma once
+
+#include <QSize>
+#include <optional>
+
+class QWidget;
+
+namespace vcl::window_system {
+
+// The size of the window's client area on the X server now, in device pixels; nullopt where
+// the window system is not X11.
+std::optional<QSize> ActualSize(QWidget* window);
+// Asks for that size of the client area (device pixels) again, whatever Qt believes it is.
+void RequestSize(QWidget* window, QSize size);
+
+}  // namespace vcl::window_system

@@ -1,0 +1,306 @@
+// The real vebra binary under a real X11 window manager (openbox or xfwm4, named by
+// VEBRA_WINDOW_MANAGER) on a private Xvfb, driven and watched from outside: where the window
+// first appears, its icon and class, maximise and restore by the title-bar button, the window
+// manager's own ways and a task bar's request, a drag on the frame, and a run going on through
+// all of that.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <utility>
+
+#include "support/child_process.h"
+// Xlib last: its macros clash with the headers above.
+#include "support/x_display.h"
+
+using testing_support::ChildProcess;
+using testing_support::Image;
+using testing_support::Rect;
+using testing_support::ToString;
+using testing_support::WaitUntil;
+using testing_support::XDisplay;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr unsigned long kBlack = 0x000000;
+constexpr unsigned long kYellow = 0xFFFF00;
+constexpr unsigned long kGrey = 0x808080;  // clGray, the window's background
+
+// The designed first position of the window, in screen pixels.
+constexpr int kDesignedLeft = 296, kDesignedTop = 139;
+
+std::string Env(const char* name, const char* fallback = "") {
+  const char* value = std::getenv(name);
+  return value ? value : fallback;
+}
+
+// Where each window manager's default theme puts the maximise button: its centre lies halfway
+// up the title bar and this many title-bar heights left of the client area's right edge,
+// normal or maximised, at any density; and the window manager's own other way to maximise.
+struct WindowManager {
+  double buttonFromRight;
+  bool maximiseByDoubleClick;  // on the title bar; else by Alt+F10
+};
+const std::map<std::string, WindowManager> kWindowManagers = {
+    {"openbox", {1.25, true}},
+    {"xfwm4", {1.17, false}},
+};
+
+class Desktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(screen.Open()) << "these tests need an X server in DISPLAY";
+    const auto wm = kWindowManagers.find(Env("VEBRA_WINDOW_MANAGER"));
+    ASSERT_NE(wm, kWindowManagers.end()) << "VEBRA_WINDOW_MANAGER names openbox or xfwm4";
+    manager = wm->second;
+    const std::string size = Env("VEBRA_EXPECT_CLIENT", "917x626");
+    normal = {0, 0, std::stoi(size), std::stoi(size.substr(size.find('x') + 1))};
+
+    program.emplace(VEBRA_BINARY, std::vector<std::string>{},
+                    std::vector<testing_support::EnvChange>{{"QT_QPA_PLATFORM", "xcb"}});
+    ASSERT_TRUE(WaitUntil([&] { return (window = screen.Find("Vebra")).has_value(); }, 10s))
+        << program->Stderr();
+    // Shown, framed by the window manager, settled where it will stay, and drawn.
+    Rect previous;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const Rect frame = screen.FrameRect(*window);
+          return frame != screen.ClientRect(*window) && frame == std::exchange(previous, frame);
+        },
+        10s));
+    ASSERT_TRUE(WaitUntil([&] { return ClientPixel(650, 50) == kBlack; }, 5s)) << "Ready wire";
+  }
+  void TearDown() override {
+    if (program) {
+      EXPECT_FALSE(program->Wait(0ms).has_value()) << "the program ended on its own";
+      program->Terminate(5s);
+    }
+  }
+
+  Rect Client() { return screen.ClientRect(*window); }
+  Rect Frame() { return screen.FrameRect(*window); }
+  // A pixel of the client area at the layout's coordinates.
+  unsigned long ClientPixel(int x, int y) {
+    const Rect c = Client();
+    return screen.Pixel(c.x + Scale(x), c.y + Scale(y));
+  }
+  int Scale(int v) const { return v * normal.width / 917; }
+  // The diagram: the part of the client area the layout covers in the normal state.
+  Image Diagram() {
+    const Rect c = Client();
+    return screen.Grab({c.x, c.y, normal.width, normal.height});
+  }
+  // The height of the title bar, from the frame extents the window manager announces.
+  int TitleBar() {
+    const std::vector<long> extents = screen.CardinalProperty(*window, "_NET_FRAME_EXTENTS");
+    return extents.size() == 4 ? static_cast<int>(extents[2]) : 0;
+  }
+  void ClickMaximiseButton() {
+    const Rect c = Client();
+    const int title = TitleBar();
+    screen.Click(c.Right() - static_cast<int>(manager.buttonFromRight * title), c.y - title / 2);
+    XDisplay::Pause(300);  // the window manager acts on the release where the pointer is then
+    PointerAway();
+  }
+  void WindowManagersOwnWay() {
+    const Rect c = Client();
+    if (manager.maximiseByDoubleClick) {
+      screen.DoubleClick(c.x + c.width / 2, c.y - TitleBar() / 2);
+      XDisplay::Pause(300);
+      PointerAway();
+    } else {
+      screen.Key(XK_F10, {XK_Alt_L});
+    }
+  }
+  // To the screen's bottom-right corner, on bare grey or beside the window: no hint shows.
+  void PointerAway() {
+    const Rect s = screen.ScreenRect();
+    screen.MovePointer(s.Right() - 1, s.Bottom() - 1);
+  }
+  bool MaximisedAndFilling() { return screen.IsMaximised(*window) && Frame() == screen.WorkArea(); }
+  bool Normal() {
+    const Rect c = Client();
+    return !screen.IsMaximised(*window) && c.width == normal.width && c.height == normal.height;
+  }
+  // Waits for the drawing to settle after a change of size.
+  Image SettledDiagram() {
+    Image last = Diagram();
+    for (int i = 0; i < 20; ++i) {
+      XDisplay::Pause(100);
+      Image next = Diagram();
+      if (next.pixels == last.pixels) return next;
+      last = std::move(next);
+    }
+    return last;
+  }
+
+  XDisplay screen;
+  WindowManager manager{};
+  Rect normal;
+  std::optional<ChildProcess> program;
+  std::optional<Window> window;
+};
+
+}  // namespace
+
+TEST_F(Desktop, FirstPositionPutsTheWholeWindowOnTheScreenAndKeepsItsPlaceWhereItFits) {
+  const Rect area = screen.WorkArea();
+  const Rect frame = Frame();
+  const Rect client = Client();
+  EXPECT_EQ(client.width, normal.width);
+  EXPECT_EQ(client.height, normal.height);
+  EXPECT_TRUE(area.Contains(frame)) << "frame " << ToString(frame) << ", area " << ToString(area);
+  // Moved the least from the designed place that makes it fit; at a fractional scale Qt places
+  // windows in device-independent pixels, which may land one screen pixel beside.
+  const auto least = [](int designed, int length, int start, int available) {
+    return std::clamp(designed, start, std::max(start, start + available - length));
+  };
+  const int slack = normal.width == 917 ? 0 : 1;
+  EXPECT_NEAR(frame.x, least(kDesignedLeft, frame.width, area.x, area.width), slack);
+  EXPECT_NEAR(frame.y, least(kDesignedTop, frame.height, area.y, area.height), slack);
+  if (Env("VEBRA_EXPECT_DESIGNED_PLACE") == "1") {
+    EXPECT_EQ(frame.x, kDesignedLeft);
+    EXPECT_EQ(frame.y, kDesignedTop);
+  }
+}
+
+TEST_F(Desktop, IconAndClassAreTheOnesTheDesktopEntryNames) {
+  // _NET_WM_ICON: width, height, then ARGB pixels, for each size.
+  const std::vector<long> icon = screen.CardinalProperty(*window, "_NET_WM_ICON");
+  std::map<long, std::vector<unsigned long>> sizes;
+  for (std::size_t i = 0; i + 2 <= icon.size();) {
+    const long w = icon[i], h = icon[i + 1];
+    const auto n = static_cast<std::size_t>(w * h);
+    ASSERT_LE(i + 2 + n, icon.size());
+    std::vector<unsigned long>& pixels = sizes[w];
+    for (std::size_t k = 0; k < n; ++k)
+      pixels.push_back(static_cast<unsigned long>(icon[i + 2 + k]));
+    EXPECT_EQ(w, h);
+    i += 2 + n;
+  }
+  // Qt gives the sizes times the screen's scale; at least five, up to 128 before scaling.
+  EXPECT_GE(sizes.size(), 5u);
+  ASSERT_FALSE(sizes.empty());
+  const long big = sizes.rbegin()->first;
+  EXPECT_GE(big, 128) << "a large icon for switchers and docks";
+  // The project's icon: a grey rounded square, the lit wire yellow, transparent corners.
+  const auto at = [&](int x, int y) {
+    return sizes[big][static_cast<std::size_t>(y * big / 128 * big + x * big / 128)];
+  };
+  EXPECT_EQ(at(64, 10) & 0xFFFFFFFF, 0xFF808080u) << "grey body";
+  EXPECT_EQ(at(82, 48) & 0xFFFFFFFF, 0xFFFFFF00u) << "yellow wire";
+  EXPECT_EQ(at(1, 1) >> 24 & 0xFF, 0u) << "transparent corner";
+
+  std::ifstream entry(VEBRA_DESKTOP_ENTRY);
+  std::string line, startupClass;
+  while (std::getline(entry, line)) {
+    if (line.rfind("StartupWMClass=", 0) == 0) startupClass = line.substr(15);
+  }
+  ASSERT_FALSE(startupClass.empty()) << "the desktop entry names the window class";
+  const auto [instance, windowClass] = screen.WindowClass(*window);
+  EXPECT_EQ(windowClass, startupClass);
+  EXPECT_EQ(instance, "vebra");
+}
+
+TEST_F(Desktop, MaximiseFillsTheWorkAreaWithTheDiagramInPlaceAndRestoreGivesItsSizeBack) {
+  const Image before = SettledDiagram();
+  struct Way {
+    const char* what;
+    std::function<void()> maximise, restore;
+  };
+  const Way ways[] = {
+      {"the title-bar button", [&] { ClickMaximiseButton(); }, [&] { ClickMaximiseButton(); }},
+      {"the window manager's own way", [&] { WindowManagersOwnWay(); },
+       [&] { WindowManagersOwnWay(); }},
+      {"a task bar's request", [&] { screen.RequestMaximised(*window, true); },
+       [&] { screen.RequestMaximised(*window, false); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    way.maximise();
+    ASSERT_TRUE(WaitUntil([&] { return MaximisedAndFilling(); }, 5s))
+        << "frame " << ToString(Frame()) << ", work area " << ToString(screen.WorkArea());
+    XDisplay::Pause(300);  // a window that put itself back would do so by now
+    ASSERT_TRUE(MaximisedAndFilling()) << "stays maximised: " << ToString(Client());
+    const Image maximised = SettledDiagram();
+    EXPECT_TRUE(maximised.pixels == before.pixels) << "the diagram neither moves nor stretches";
+    // Beyond the diagram: the window's grey, but for the slider's last rows, now shown.
+    const Rect c = Client();
+    const Image rest = screen.Grab(c);
+    int other = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const bool inDiagram = x < normal.width && y < normal.height;
+        const bool inSlider = x >= Scale(96) && x < Scale(96 + 561) && y < Scale(584 + 45);
+        if (!inDiagram && !inSlider && rest.At(x, y) != kGrey) ++other;
+      }
+    }
+    EXPECT_EQ(other, 0) << "pixels beyond the diagram that are not the window's grey";
+    EXPECT_GE(c.height, Scale(584 + 45)) << "the whole slider is inside the client area";
+
+    way.restore();
+    ASSERT_TRUE(WaitUntil([&] { return Normal(); }, 5s)) << ToString(Client());
+    XDisplay::Pause(300);
+    EXPECT_TRUE(Normal()) << ToString(Client());
+    EXPECT_TRUE(SettledDiagram().pixels == before.pixels) << "restored as it was";
+  }
+}
+
+TEST_F(Desktop, DraggingTheFrameNeverResizesTheWindow) {
+  struct Drag {
+    const char* what;
+    int fromX, fromY;  // relative to the frame's bottom-right corner
+    int dx, dy;
+  };
+  const Drag drags[] = {
+      {"corner outwards", -2, -2, 120, 90},
+      {"corner inwards", -2, -2, -150, -120},
+      {"right edge outwards", -2, -200, 100, 0},
+      {"bottom edge outwards", -300, -2, 0, 80},
+  };
+  for (const Drag& d : drags) {
+    SCOPED_TRACE(d.what);
+    const Rect f = Frame();
+    const int x = f.Right() + d.fromX, y = f.Bottom() + d.fromY;
+    screen.MovePointer(x, y);
+    XDisplay::Pause();
+    screen.Button(true);
+    for (int step = 1; step <= 10; ++step) {
+      screen.MovePointer(x + d.dx * step / 10, y + d.dy * step / 10);
+      XDisplay::Pause(40);
+    }
+    screen.Button(false);
+    XDisplay::Pause(500);
+    const Rect c = Client();
+    EXPECT_EQ(c.width, normal.width);
+    EXPECT_EQ(c.height, normal.height);
+    EXPECT_FALSE(screen.IsMaximised(*window));
+  }
+}
+
+TEST_F(Desktop, ARunStartedWithReturnGoesOnAcrossMaximiseAndRestore) {
+  // Start has the focus; Tab twice reaches the slider, Home sets 100 ms per step.
+  PointerAway();
+  screen.Key(XK_Return);
+  ASSERT_TRUE(WaitUntil([&] { return ClientPixel(650, 50) == kYellow; }, 5s)) << "Ready lit";
+  screen.Key(XK_Tab);
+  screen.Key(XK_Tab);
+  screen.Key(XK_Home);
+  // The acknowledge of each output pass lights and darkens again while the run goes on.
+  const auto passGoesBy = [&] {
+    return WaitUntil([&] { return ClientPixel(700, 178) == kYellow; }, 5s) &&
+           WaitUntil([&] { return ClientPixel(700, 178) == kBlack; }, 5s);
+  };
+  ASSERT_TRUE(passGoesBy()) << "the run goes at its pace";
+  screen.RequestMaximised(*window, true);
+  ASSERT_TRUE(WaitUntil([&] { return MaximisedAndFilling(); }, 5s));
+  EXPECT_TRUE(passGoesBy()) << "maximised";
+  EXPECT_EQ(ClientPixel(650, 50), kYellow) << "Ready stays lit";
+  screen.RequestMaximised(*window, false);
+  ASSERT_TRUE(WaitUntil([&] { return Normal(); }, 5s));
+  EXPECT_TRUE(passGoesBy()) << "restored";
+  EXPECT_EQ(ClientPixel(650, 50), kYellow);
+}

@@ -1,0 +1,244 @@
+// The X server named by DISPLAY seen from outside, as a user and a window manager see it: its
+// windows, their properties and frames, the screen's pixels, and the pointer and keyboard.
+#pragma once
+
+// Xlib defines macros (None, Status, Bool, ...) that clash with other headers: include it last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+// Waits until `condition` holds, up to `limit`; returns whether it held.
+inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  int Right() const { return x + width; }    // exclusive
+  int Bottom() const { return y + height; }  // exclusive
+  bool Contains(const Rect& r) const {
+    return r.x >= x && r.y >= y && r.Right() <= Right() && r.Bottom() <= Bottom();
+  }
+  bool operator==(const Rect&) const = default;
+};
+
+inline std::string ToString(const Rect& r) {
+  return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
+         "+" + std::to_string(r.y);
+}
+
+// Pixels of a part of the screen, as 0xRRGGBB.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned long> pixels;
+  unsigned long At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+class XDisplay {
+ public:
+  XDisplay() : display_(XOpenDisplay(nullptr)) {
+    // Windows come and go while they are looked at (a program starting, a hint closing):
+    // a request about one that is gone fails quietly and returns nothing.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  ~XDisplay() {
+    if (display_) XCloseDisplay(display_);
+  }
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+  bool Open() const { return display_ != nullptr; }
+  Window Root() const { return DefaultRootWindow(display_); }
+
+  Rect ScreenRect() const {
+    return {0, 0, DisplayWidth(display_, DefaultScreen(display_)),
+            DisplayHeight(display_, DefaultScreen(display_))};
+  }
+  // The work area the window manager announces, or the whole screen.
+  Rect WorkArea() {
+    const std::vector<long> area = CardinalProperty(Root(), "_NET_WORKAREA");
+    if (area.size() < 4) return ScreenRect();
+    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+            static_cast<int>(area[3])};
+  }
+
+  // The viewable client window titled `title`, searched through the whole tree.
+  std::optional<Window> Find(const char* title) { return Find(Root(), title); }
+
+  // The client area of `w` on the screen.
+  Rect ClientRect(Window w) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, w, &a)) return {};
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display_, w, Root(), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+  }
+  // The window manager's frame round `w` (its ancestor just below the root), on the screen.
+  Rect FrameRect(Window w) {
+    Window top = w;
+    for (;;) {
+      Window root, parent, *children = nullptr;
+      unsigned int count = 0;
+      if (!XQueryTree(display_, top, &root, &parent, &children, &count)) break;
+      if (children) XFree(children);
+      if (parent == root || parent == 0) break;
+      top = parent;
+    }
+    return ClientRect(top);
+  }
+
+  std::vector<long> CardinalProperty(Window w, const char* name) {
+    std::vector<long> values;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, w, Intern(name), 0, 1 << 24, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+      if (format == 32) {
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+      }
+      XFree(data);
+    }
+    return values;
+  }
+  std::vector<std::string> AtomProperty(Window w, const char* name) {
+    std::vector<std::string> names;
+    for (long atom : CardinalProperty(w, name)) {
+      char* text = XGetAtomName(display_, static_cast<Atom>(atom));
+      if (text) {
+        names.emplace_back(text);
+        XFree(text);
+      }
+    }
+    return names;
+  }
+  // WM_CLASS as its instance and class names.
+  std::pair<std::string, std::string> WindowClass(Window w) {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, w, &hint)) return {};
+    std::pair<std::string, std::string> result(hint.res_name ? hint.res_name : "",
+                                               hint.res_class ? hint.res_class : "");
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return result;
+  }
+
+  Image Grab(const Rect& r) {
+    Image image;
+    XImage* x = XGetImage(display_, Root(), r.x, r.y, static_cast<unsigned>(r.width),
+                          static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
+    if (!x) return image;
+    image.width = r.width;
+    image.height = r.height;
+    image.pixels.reserve(static_cast<std::size_t>(r.width * r.height));
+    for (int y = 0; y < r.height; ++y)
+      for (int xx = 0; xx < r.width; ++xx) image.pixels.push_back(XGetPixel(x, xx, y) & 0xFFFFFF);
+    XDestroyImage(x);
+    return image;
+  }
+  unsigned long Pixel(int x, int y) { return Grab({x, y, 1, 1}).At(0, 0); }
+
+  void MovePointer(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+  }
+  void Button(bool down) {
+    XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+    XSync(display_, False);
+  }
+  void Click(int x, int y) {
+    MovePointer(x, y);
+    Pause();
+    Button(true);
+    Pause(30);
+    Button(false);
+  }
+  void DoubleClick(int x, int y) {
+    Click(x, y);
+    Pause(60);
+    Button(true);
+    Pause(30);
+    Button(false);
+  }
+  // Presses `key` with the modifier keys held, then lets them all go.
+  void Key(KeySym key, const std::vector<KeySym>& modifiers = {}) {
+    for (KeySym m : modifiers) KeyEvent(m, true);
+    KeyEvent(key, true);
+    KeyEvent(key, false);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) KeyEvent(*it, false);
+  }
+  // Asks the window manager to maximise or restore `w`, as a task bar does.
+  void RequestMaximised(Window w, bool maximised) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = Intern("_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = maximised ? 1 : 0;  // add or remove
+    event.xclient.data.l[1] = static_cast<long>(Intern("_NET_WM_STATE_MAXIMIZED_VERT"));
+    event.xclient.data.l[2] = static_cast<long>(Intern("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    event.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display_, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+  }
+  bool IsMaximised(Window w) {
+    int found = 0;
+    for (const std::string& s : AtomProperty(w, "_NET_WM_STATE"))
+      found += s == "_NET_WM_STATE_MAXIMIZED_VERT" || s == "_NET_WM_STATE_MAXIMIZED_HORZ";
+    return found == 2;
+  }
+
+  static void Pause(int ms = 80) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+ private:
+  Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
+  void KeyEvent(KeySym key, bool down) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down ? True : False, CurrentTime);
+    XSync(display_, False);
+  }
+  std::optional<Window> Find(Window w, const char* title) {
+    char* name = nullptr;
+    if (XFetchName(display_, w, &name) && name) {
+      const bool match = std::strcmp(name, title) == 0;
+      XFree(name);
+      XWindowAttributes attributes;
+      if (match && XGetWindowAttributes(display_, w, &attributes) &&
+          attributes.map_state == IsViewable) {
+        return w;
+      }
+    }
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) found = Find(children[i], title);
+    if (children) XFree(children);
+    return found;
+  }
+
+  Display* display_;
+};
+
+}  // namespace testing_support
