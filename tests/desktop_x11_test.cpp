@@ -16,6 +16,7 @@
 #include "support/x_display.h"
 
 using testing_support::ChildProcess;
+using testing_support::FirstDifference;
 using testing_support::Image;
 using testing_support::Rect;
 using testing_support::ToString;
@@ -226,7 +227,7 @@ TEST_F(Desktop, MaximiseFillsTheWorkAreaWithTheDiagramInPlaceAndRestoreGivesItsS
     XDisplay::Pause(300);  // a window that put itself back would do so by now
     ASSERT_TRUE(MaximisedAndFilling()) << "stays maximised: " << ToString(Client());
     const Image maximised = SettledDiagram();
-    EXPECT_TRUE(maximised.pixels == before.pixels) << "the diagram neither moves nor stretches";
+    EXPECT_EQ(FirstDifference(before, maximised), "") << "the diagram neither moves nor stretches";
     // Beyond the diagram: the window's grey, but for the slider's last rows, now shown.
     const Rect c = Client();
     const Image rest = screen.Grab(c);
@@ -245,7 +246,7 @@ TEST_F(Desktop, MaximiseFillsTheWorkAreaWithTheDiagramInPlaceAndRestoreGivesItsS
     ASSERT_TRUE(WaitUntil([&] { return Normal(); }, 5s)) << ToString(Client());
     XDisplay::Pause(300);
     EXPECT_TRUE(Normal()) << ToString(Client());
-    EXPECT_TRUE(SettledDiagram().pixels == before.pixels) << "restored as it was";
+    EXPECT_EQ(FirstDifference(before, SettledDiagram()), "") << "restored as it was";
   }
 }
 

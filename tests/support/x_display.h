@@ -9,6 +9,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -52,6 +53,22 @@ struct Image {
                   static_cast<std::size_t>(x)];
   }
 };
+
+// Where two images of the same size first differ, or "" when they do not.
+inline std::string FirstDifference(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height) return "sizes differ";
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.At(x, y) != b.At(x, y)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "at %d,%d: %06lx, then %06lx", x, y, a.At(x, y),
+                      b.At(x, y));
+        return text;
+      }
+    }
+  }
+  return "";
+}
 
 class XDisplay {
  public:
