@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "vcl/translate.h"
+
 namespace vcl {
 
 namespace {
@@ -51,7 +53,7 @@ const char* PackageOf(const QString& plugin) {
   return nullptr;
 }
 
-QString Text(const char* text) { return QString::fromUtf8(text); }
+QString Text(const char* text) { return Translate("DisplayFailure", text); }
 
 QString X11Cause(const QString& display) {
   return display.isEmpty() ? Text(kX11Unset) : Text(kX11Named).arg(display);

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "vcl/display_failure.h"
 #include "window_system.h"
+#include "vcl/translate.h"
 
 namespace vcl {
 
@@ -249,10 +251,21 @@ void TApplication::Initialize(int& argc, char** argv) {
     qInstallMessageHandler(previous);
     g_platformMessages.clear();
   }
+  if (QTranslator* translation = LoadedTranslation())
+    QCoreApplication::installTranslator(translation);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // Qt's default font is the library's default font, so that nothing (a widget measuring its text
   // before its own font is set, a hint) reaches for a platform face the program does not name.
   QApplication::setFont(TFont().ToQFont());
+}
+
+void TApplication::SetTranslation(const QString& directory, const QString& name) {
+  if (QTranslator* old = LoadedTranslation(); old && QCoreApplication::instance()) {
+    QCoreApplication::removeTranslator(old);
+  }
+  if (LoadTranslation(directory, name) && QCoreApplication::instance()) {
+    QCoreApplication::installTranslator(LoadedTranslation());
+  }
 }
 
 void TApplication::SetDesktopEntry(const QString& name) {
