@@ -2,6 +2,7 @@
 // window by the screen's device pixel ratio, so these measures are never scaled here.
 #include "layout.h"
 
+#include <QtGlobal>
 #include <iterator>
 
 namespace layout {
@@ -159,33 +160,42 @@ const ControlRow kControls[] = {
 };
 // clang-format on
 
-// Each signal's wires, arrowheads, junction dots and name say what the signal does.
-constexpr const char* kReady =
-    "Ready: the object tells the PPI on PC(7) that it is ready to exchange data.";
-constexpr const char* kDataBus =
-    "DB, the data bus: carries each unit between the CPU and the PPI's data pins D.";
-constexpr const char* kControlBus =
-    "CB, the control bus: the CPU's write (WR) and read (RD) strobes to the PPI.";
-constexpr const char* kAddressBus =
-    "AB, the address bus: A0 and A1 choose the PPI's port, A2 to A7 go to the decoder DC 1.";
-constexpr const char* kChipSelect =
-    "CS: the decoder DC 1 selects the PPI when the CPU puts the PPI's address on the bus.";
-constexpr const char* kCpu = "CPU: the processor; its display shows how many units it holds.";
-constexpr const char* kPpi =
-    "PPI: the Intel 8255 programmable peripheral interface between the CPU and the object.";
-constexpr const char* kObject =
-    "OBJ: the external object; its display shows how many units it holds.";
-constexpr const char* kDecoder = "DC 1: the address decoder that selects the PPI through CS.";
-constexpr const char* kKB = "KB: port B carries the unit from the PPI to the object.";
-constexpr const char* kStbB =
-    "STB(b): the PPI strobes the object from PC(5): the unit on port B is ready to take.";
-constexpr const char* kAckB =
-    "ACK(b): the object acknowledges on PC(1) that it has taken the unit from port B.";
-constexpr const char* kKA = "KA: port A carries the unit from the object to the PPI.";
-constexpr const char* kStbA =
-    "STB(a): the object strobes PC(4): the unit it put on port A is ready for the PPI.";
-constexpr const char* kAckA =
-    "ACK(a): the PPI acknowledges from PC(0) that it has taken the unit from port A.";
+// Each signal's wires, arrowheads, junction dots and name say what the signal does. All texts
+// here are in English and translated when the window is built (context "Layout").
+constexpr const char* kReady = QT_TRANSLATE_NOOP(
+    "Layout", "Ready: the object tells the PPI on PC(7) that it is ready to exchange data.");
+constexpr const char* kDataBus = QT_TRANSLATE_NOOP(
+    "Layout", "DB, the data bus: carries each unit between the CPU and the PPI's data pins D.");
+constexpr const char* kControlBus = QT_TRANSLATE_NOOP(
+    "Layout", "CB, the control bus: the CPU's write (WR) and read (RD) strobes to the PPI.");
+constexpr const char* kAddressBus = QT_TRANSLATE_NOOP(
+    "Layout",
+    "AB, the address bus: A0 and A1 choose the PPI's port, A2 to A7 go to the decoder DC 1.");
+constexpr const char* kChipSelect = QT_TRANSLATE_NOOP(
+    "Layout",
+    "CS: the decoder DC 1 selects the PPI when the CPU puts the PPI's address on the bus.");
+constexpr const char* kCpu =
+    QT_TRANSLATE_NOOP("Layout", "CPU: the processor; its display shows how many units it holds.");
+constexpr const char* kPpi = QT_TRANSLATE_NOOP(
+    "Layout",
+    "PPI: the Intel 8255 programmable peripheral interface between the CPU and the object.");
+constexpr const char* kObject = QT_TRANSLATE_NOOP(
+    "Layout", "OBJ: the external object; its display shows how many units it holds.");
+constexpr const char* kDecoder =
+    QT_TRANSLATE_NOOP("Layout", "DC 1: the address decoder that selects the PPI through CS.");
+constexpr const char* kKB =
+    QT_TRANSLATE_NOOP("Layout", "KB: port B carries the unit from the PPI to the object.");
+constexpr const char* kStbB = QT_TRANSLATE_NOOP(
+    "Layout",
+    "STB(b): the PPI strobes the object from PC(5): the unit on port B is ready to take.");
+constexpr const char* kAckB = QT_TRANSLATE_NOOP(
+    "Layout", "ACK(b): the object acknowledges on PC(1) that it has taken the unit from port B.");
+constexpr const char* kKA =
+    QT_TRANSLATE_NOOP("Layout", "KA: port A carries the unit from the object to the PPI.");
+constexpr const char* kStbA = QT_TRANSLATE_NOOP(
+    "Layout", "STB(a): the object strobes PC(4): the unit it put on port A is ready for the PPI.");
+constexpr const char* kAckA = QT_TRANSLATE_NOOP(
+    "Layout", "ACK(a): the PPI acknowledges from PC(0) that it has taken the unit from port A.");
 
 // The ellipsis dots between A2 and A7 stand for the address lines in between; a block's hint
 // shows wherever nothing of its own with a hint lies.
@@ -212,16 +222,28 @@ const HintRow kHints[] = {
 };
 
 const AccessibleRow kAccessible[] = {
-    {"Button1", "Start", "Starts moving units between the CPU and the object, step by step."},
-    {"Button2", "Stop", "Stops the exchange once the unit on its way has arrived."},
-    {"TrackBar1", "step period in milliseconds",
-     "The pace of the animation: from 100 (fastest) to 1000 milliseconds per step."},
-    {"Edit1", "CPU units", "How many of the ten units the CPU side holds."},
-    {"Edit2", "object units", "How many of the ten units the object holds."},
-    {"Panel1", "CPU", "The processor: it sends units out through the PPI and takes them back."},
-    {"Panel2", "PPI 8255", "The programmable peripheral interface between the CPU and the object."},
-    {"Panel3", "Object", "The external object, with the Start and Stop buttons."},
-    {"Panel4", "Decoder DC 1", "Selects the PPI from the address bus."},
+    {"Button1", QT_TRANSLATE_NOOP("Layout", "Start"),
+     QT_TRANSLATE_NOOP("Layout",
+                       "Starts moving units between the CPU and the object, step by step.")},
+    {"Button2", QT_TRANSLATE_NOOP("Layout", "Stop"),
+     QT_TRANSLATE_NOOP("Layout", "Stops the exchange once the unit on its way has arrived.")},
+    {"TrackBar1", QT_TRANSLATE_NOOP("Layout", "step period in milliseconds"),
+     QT_TRANSLATE_NOOP(
+         "Layout", "The pace of the animation: from 100 (fastest) to 1000 milliseconds per step.")},
+    {"Edit1", QT_TRANSLATE_NOOP("Layout", "CPU units"),
+     QT_TRANSLATE_NOOP("Layout", "How many of the ten units the CPU side holds.")},
+    {"Edit2", QT_TRANSLATE_NOOP("Layout", "object units"),
+     QT_TRANSLATE_NOOP("Layout", "How many of the ten units the object holds.")},
+    {"Panel1", QT_TRANSLATE_NOOP("Layout", "CPU"),
+     QT_TRANSLATE_NOOP("Layout",
+                       "The processor: it sends units out through the PPI and takes them back.")},
+    {"Panel2", QT_TRANSLATE_NOOP("Layout", "PPI 8255"),
+     QT_TRANSLATE_NOOP("Layout",
+                       "The programmable peripheral interface between the CPU and the object.")},
+    {"Panel3", QT_TRANSLATE_NOOP("Layout", "Object"),
+     QT_TRANSLATE_NOOP("Layout", "The external object, with the Start and Stop buttons.")},
+    {"Panel4", QT_TRANSLATE_NOOP("Layout", "Decoder DC 1"),
+     QT_TRANSLATE_NOOP("Layout", "Selects the PPI from the address bus.")},
 };
 }  // namespace
 

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   if (const int status = AnswerCommandLine(argc, argv, program); status >= 0) return status;
 
   vcl::TApplication application;
+  application.SetTranslation(QStringLiteral(":/i18n"), QStringLiteral("vebra"));
   application.Initialize(argc, argv);
   // The faces the window is drawn in where the system lacks them: the Windows folder ships them.
   vcl::LoadFontFiles(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));

@@ -12,6 +12,7 @@
 #include "layout.h"
 #include "narration.h"
 #include "transfer.h"
+#include "vcl/translate.h"
 
 TForm1* Form1 = nullptr;
 
@@ -125,14 +126,14 @@ void TForm1::ReadLayout(const layout::Tables& tables) {
   for (std::size_t index = 0; index < tables.hints.size(); ++index) {
     const layout::HintRow& row = tables.hints[index];
     Named<vcl::TControl>(*this, row.control, "the control", {"hint", index, row.control})
-        ->SetHint(QString::fromUtf8(row.hint));
+        ->SetHint(vcl::Translate("Layout", row.hint));
   }
   for (std::size_t index = 0; index < tables.accessible.size(); ++index) {
     const layout::AccessibleRow& row = tables.accessible[index];
     auto* control = Named<vcl::TWinControl>(*this, row.control, "the windowed control",
                                             {"accessible text", index, row.control});
-    control->SetAccessibleName(QString::fromUtf8(row.name));
-    control->SetAccessibleDescription(QString::fromUtf8(row.description));
+    control->SetAccessibleName(vcl::Translate("Layout", row.name));
+    control->SetAccessibleDescription(vcl::Translate("Layout", row.description));
   }
   CreateNarration(*this);
 

@@ -1,0 +1,221 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en">
+<context>
+    <name>DisplayFailure</name>
+    <message>
+        <source>cannot open an X11 display: DISPLAY is not set</source>
+        <translation>не удаётся открыть дисплей X11: переменная DISPLAY не задана</translation>
+    </message>
+    <message>
+        <source>cannot open the X11 display &quot;%1&quot;</source>
+        <translation>не удаётся открыть дисплей X11 «%1»</translation>
+    </message>
+    <message>
+        <source>cannot connect to the Wayland display &quot;%1&quot;</source>
+        <translation>не удаётся подключиться к дисплею Wayland «%1»</translation>
+    </message>
+    <message>
+        <source>cannot connect to a Wayland display: XDG_RUNTIME_DIR is not set</source>
+        <translation>не удаётся подключиться к дисплею Wayland: переменная XDG_RUNTIME_DIR не задана</translation>
+    </message>
+    <message>
+        <source>the Qt platform plugin &quot;%1&quot; is not installed; the Debian package %2 provides it</source>
+        <translation>модуль платформы Qt «%1» не установлен; он есть в пакете Debian %2</translation>
+    </message>
+    <message>
+        <source>there is no Qt platform &quot;%1&quot;; the installed ones are: %2</source>
+        <translation>платформы Qt «%1» нет; установлены: %2</translation>
+    </message>
+    <message>
+        <source>the Qt platform &quot;%1&quot; could not be started</source>
+        <translation>не удалось запустить платформу Qt «%1»</translation>
+    </message>
+    <message>
+        <source>cannot open a display; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running display server</source>
+        <translation>не удаётся открыть дисплей; укажите в DISPLAY (X11) или WAYLAND_DISPLAY (Wayland) работающий дисплейный сервер</translation>
+    </message>
+</context>
+<context>
+    <name>Layout</name>
+    <message>
+        <source>Ready: the object tells the PPI on PC(7) that it is ready to exchange data.</source>
+        <translation>Ready: объект сообщает ППИ по линии PC(7), что готов к обмену данными.</translation>
+    </message>
+    <message>
+        <source>DB, the data bus: carries each unit between the CPU and the PPI&apos;s data pins D.</source>
+        <translation>DB, шина данных: передаёт каждую единицу между процессором и выводами данных D ППИ.</translation>
+    </message>
+    <message>
+        <source>CB, the control bus: the CPU&apos;s write (WR) and read (RD) strobes to the PPI.</source>
+        <translation>CB, шина управления: стробы записи (WR) и чтения (RD) от процессора к ППИ.</translation>
+    </message>
+    <message>
+        <source>AB, the address bus: A0 and A1 choose the PPI&apos;s port, A2 to A7 go to the decoder DC 1.</source>
+        <translation>AB, шина адреса: A0 и A1 выбирают порт ППИ, A2–A7 идут на дешифратор DC 1.</translation>
+    </message>
+    <message>
+        <source>CS: the decoder DC 1 selects the PPI when the CPU puts the PPI&apos;s address on the bus.</source>
+        <translation>CS: дешифратор DC 1 выбирает ППИ, когда процессор выставляет на шину адрес ППИ.</translation>
+    </message>
+    <message>
+        <source>CPU: the processor; its display shows how many units it holds.</source>
+        <translation>CPU: процессор; его индикатор показывает, сколько у него единиц.</translation>
+    </message>
+    <message>
+        <source>PPI: the Intel 8255 programmable peripheral interface between the CPU and the object.</source>
+        <translation>PPI: программируемый периферийный интерфейс Intel 8255 между процессором и объектом.</translation>
+    </message>
+    <message>
+        <source>OBJ: the external object; its display shows how many units it holds.</source>
+        <translation>OBJ: внешний объект; его индикатор показывает, сколько у него единиц.</translation>
+    </message>
+    <message>
+        <source>DC 1: the address decoder that selects the PPI through CS.</source>
+        <translation>DC 1: дешифратор адреса, выбирающий ППИ через CS.</translation>
+    </message>
+    <message>
+        <source>KB: port B carries the unit from the PPI to the object.</source>
+        <translation>KB: порт B передаёт единицу от ППИ к объекту.</translation>
+    </message>
+    <message>
+        <source>STB(b): the PPI strobes the object from PC(5): the unit on port B is ready to take.</source>
+        <translation>STB(b): ППИ подаёт строб объекту с PC(5): единица на порту B готова к приёму.</translation>
+    </message>
+    <message>
+        <source>ACK(b): the object acknowledges on PC(1) that it has taken the unit from port B.</source>
+        <translation>ACK(b): объект подтверждает по PC(1), что принял единицу с порта B.</translation>
+    </message>
+    <message>
+        <source>KA: port A carries the unit from the object to the PPI.</source>
+        <translation>KA: порт A передаёт единицу от объекта к ППИ.</translation>
+    </message>
+    <message>
+        <source>STB(a): the object strobes PC(4): the unit it put on port A is ready for the PPI.</source>
+        <translation>STB(a): объект подаёт строб на PC(4): выставленная на порт A единица готова для ППИ.</translation>
+    </message>
+    <message>
+        <source>ACK(a): the PPI acknowledges from PC(0) that it has taken the unit from port A.</source>
+        <translation>ACK(a): ППИ подтверждает с PC(0), что принял единицу с порта A.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Пуск</translation>
+    </message>
+    <message>
+        <source>Starts moving units between the CPU and the object, step by step.</source>
+        <translation>Начинает пошаговый обмен единицами между процессором и объектом.</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Stops the exchange once the unit on its way has arrived.</source>
+        <translation>Останавливает обмен, как только передаваемая единица дойдёт до цели.</translation>
+    </message>
+    <message>
+        <source>step period in milliseconds</source>
+        <translation>длительность шага в миллисекундах</translation>
+    </message>
+    <message>
+        <source>The pace of the animation: from 100 (fastest) to 1000 milliseconds per step.</source>
+        <translation>Темп анимации: от 100 (быстрее всего) до 1000 миллисекунд на шаг.</translation>
+    </message>
+    <message>
+        <source>CPU units</source>
+        <translation>единиц у процессора</translation>
+    </message>
+    <message>
+        <source>How many of the ten units the CPU side holds.</source>
+        <translation>Сколько из десяти единиц находится у процессора.</translation>
+    </message>
+    <message>
+        <source>object units</source>
+        <translation>единиц у объекта</translation>
+    </message>
+    <message>
+        <source>How many of the ten units the object holds.</source>
+        <translation>Сколько из десяти единиц находится у объекта.</translation>
+    </message>
+    <message>
+        <source>CPU</source>
+        <translation>Процессор (CPU)</translation>
+    </message>
+    <message>
+        <source>The processor: it sends units out through the PPI and takes them back.</source>
+        <translation>Процессор: отправляет единицы через ППИ и забирает их обратно.</translation>
+    </message>
+    <message>
+        <source>PPI 8255</source>
+        <translation>ППИ 8255</translation>
+    </message>
+    <message>
+        <source>The programmable peripheral interface between the CPU and the object.</source>
+        <translation>Программируемый периферийный интерфейс между процессором и объектом.</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>Объект</translation>
+    </message>
+    <message>
+        <source>The external object, with the Start and Stop buttons.</source>
+        <translation>Внешний объект с кнопками «Пуск» и «Стоп».</translation>
+    </message>
+    <message>
+        <source>Decoder DC 1</source>
+        <translation>Дешифратор DC 1</translation>
+    </message>
+    <message>
+        <source>Selects the PPI from the address bus.</source>
+        <translation>Выбирает ППИ по шине адреса.</translation>
+    </message>
+</context>
+<context>
+    <name>Narration</name>
+    <message>
+        <source>Idle</source>
+        <translation>Ожидание</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Идёт обмен</translation>
+    </message>
+    <message>
+        <source>Stopping at the end of this pass</source>
+        <translation>Остановка в конце этого цикла</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Остановлено</translation>
+    </message>
+    <message>
+        <source>The state of the run</source>
+        <translation>Состояние обмена</translation>
+    </message>
+    <message>
+        <source>All signals off</source>
+        <translation>Все сигналы выключены</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 on</source>
+        <translation>
+            <numerusform>%1 включён</numerusform>
+            <numerusform>%1 включены</numerusform>
+            <numerusform>%1 включены</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 off</source>
+        <translation>
+            <numerusform>%1 выключен</numerusform>
+            <numerusform>%1 выключены</numerusform>
+            <numerusform>%1 выключены</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>CPU %1, object %2</source>
+        <translation>Процессор %1, объект %2</translation>
+    </message>
+</context>
+</TS>
