@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "unit1.h"
 #include "vcl/graphics.h"
+#include "vcl/translate.h"
 
 namespace {
 void Print(std::FILE* stream, const QString& text) {
@@ -44,12 +45,13 @@ int AnswerCommandLine(int argc, char** argv, const QString& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every text from here on, --help and the failure line included, in the system's language.
+  vcl::LoadTranslation(QStringLiteral(":/i18n"), QStringLiteral("vebra"));
   const QString program =
       argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QStringLiteral("vebra");
   if (const int status = AnswerCommandLine(argc, argv, program); status >= 0) return status;
 
   vcl::TApplication application;
-  application.SetTranslation(QStringLiteral(":/i18n"), QStringLiteral("vebra"));
   application.Initialize(argc, argv);
   // The faces the window is drawn in where the system lacks them: the Windows folder ships them.
   vcl::LoadFontFiles(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));

@@ -1,49 +1,60 @@
-// The program's terminal texts, in English; QCoreApplication::translate finds their translations.
+// The program's terminal texts, in English, each marked for translation under one context; the
+// translation is looked up directly, since most are printed before the application exists.
 #include "messages.h"
 
-#include <QCoreApplication>
+#include <QtGlobal>
+
+#include "vcl/translate.h"
 
 namespace messages {
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("messages", text); }
+QString Tr(const char* text) { return vcl::Translate("messages", text); }
 }  // namespace
 
 QString Help(const QString& program) {
-  return Tr("Usage: %1 [OPTION]...\n"
-            "Shows, step by step, how a CPU exchanges ten units with an external device\n"
-            "through an Intel 8255 programmable peripheral interface by strobed handshaking.\n"
-            "\n"
-            "Options:\n"
-            "  -h, --help       show this help and exit\n"
-            "  -v, --version    show the version and exit\n"
-            "\n"
-            "Qt's standard options are accepted as well, such as -platform NAME,\n"
-            "-style NAME, -display DISPLAY and -reverse.\n")
+  return Tr(QT_TRANSLATE_NOOP(
+                "messages",
+                "Usage: %1 [OPTION]...\n"
+                "Shows, step by step, how a CPU exchanges ten units with an external device\n"
+                "through an Intel 8255 programmable peripheral interface by strobed handshaking.\n"
+                "\n"
+                "Options:\n"
+                "  -h, --help       show this help and exit\n"
+                "  -v, --version    show the version and exit\n"
+                "\n"
+                "Qt's standard options are accepted as well, such as -platform NAME,\n"
+                "-style NAME, -display DISPLAY and -reverse.\n"))
       .arg(program);
 }
 
 QString Version(const QString& program) {
-  return Tr("%1 %2\nCopyright (C) 2026 Vebra developers\n")
+  return Tr(QT_TRANSLATE_NOOP("messages", "%1 %2\nCopyright (C) 2026 Vebra developers\n"))
       .arg(program, QStringLiteral(VEBRA_VERSION));
 }
 
 QString UnknownOption(const QString& program, const QString& option) {
-  return Tr("%1: unknown option '%2'; try '%1 --help'\n").arg(program, option);
+  return Tr(QT_TRANSLATE_NOOP("messages", "%1: unknown option '%2'; try '%1 --help'\n"))
+      .arg(program, option);
 }
 
 QString MissingValue(const QString& program, const QString& option) {
-  return Tr("%1: option '%2' needs a value; try '%1 --help'\n").arg(program, option);
+  return Tr(QT_TRANSLATE_NOOP("messages", "%1: option '%2' needs a value; try '%1 --help'\n"))
+      .arg(program, option);
 }
 
 QString UnexpectedArgument(const QString& program, const QString& argument) {
-  return Tr("%1: unexpected argument '%2', the program takes none; try '%1 --help'\n")
+  return Tr(QT_TRANSLATE_NOOP(
+                "messages",
+                "%1: unexpected argument '%2', the program takes none; try '%1 --help'\n"))
       .arg(program, argument);
 }
 
 QString MissingFace(const QString& program, const QString& face, const QString& package) {
-  return Tr("%1: warning: the font \"%2\" is missing, so the diagram is drawn out of place; "
-            "install the Debian package %3\n")
+  return Tr(QT_TRANSLATE_NOOP(
+                "messages",
+                "%1: warning: the font \"%2\" is missing, so the diagram is drawn out of place; "
+                "install the Debian package %3\n"))
       .arg(program, face, package);
 }
 

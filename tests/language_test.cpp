@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "messages.h"
 #include "support/main_window.h"
 #include "vcl/translate.h"
 
@@ -85,6 +86,22 @@ TEST(Russian, TheDiagramsCaptionsStayAsTheyAre) {
   for (const auto& [label, caption] : captions) {
     EXPECT_EQ(label->Caption(), QString::fromUtf8(caption)) << label->Name().toStdString();
   }
+}
+
+TEST(Russian, EveryTerminalTextIsTranslated) {
+  RussianWindow();
+  const QString program = QStringLiteral("vebra");
+  const QString texts[] = {
+      messages::Help(program),
+      messages::Version(program),
+      messages::UnknownOption(program, QStringLiteral("--bogus")),
+      messages::MissingValue(program, QStringLiteral("-platform")),
+      messages::UnexpectedArgument(program, QStringLiteral("file")),
+      messages::MissingFace(program, QStringLiteral("Liberation Sans"),
+                            QStringLiteral("fonts-liberation2")),
+  };
+  for (const QString& text : texts) EXPECT_TRUE(IsRussian(text)) << text.toStdString();
+  EXPECT_TRUE(messages::Help(program).startsWith(QStringLiteral("Использование: vebra ")));
 }
 
 // What a listening screen reader is told, in Russian, with the right plural forms. The handler

@@ -218,4 +218,63 @@
         <translation>Процессор %1, объект %2</translation>
     </message>
 </context>
+<context>
+    <name>messages</name>
+    <message>
+        <source>Usage: %1 [OPTION]...
+Shows, step by step, how a CPU exchanges ten units with an external device
+through an Intel 8255 programmable peripheral interface by strobed handshaking.
+
+Options:
+  -h, --help       show this help and exit
+  -v, --version    show the version and exit
+
+Qt&apos;s standard options are accepted as well, such as -platform NAME,
+-style NAME, -display DISPLAY and -reverse.
+</source>
+        <translation>Использование: %1 [ПАРАМЕТР]...
+Показывает по шагам, как процессор обменивается десятью единицами с внешним устройством
+через программируемый периферийный интерфейс Intel 8255 со стробированием.
+
+Параметры:
+  -h, --help       показать эту справку и выйти
+  -v, --version    показать версию и выйти
+
+Принимаются и стандартные параметры Qt, например -platform ИМЯ,
+-style ИМЯ, -display ДИСПЛЕЙ и -reverse.
+</translation>
+    </message>
+    <message>
+        <source>%1 %2
+Copyright (C) 2026 Vebra developers
+</source>
+        <translation>%1 %2
+Copyright (C) 2026 разработчики Vebra
+</translation>
+    </message>
+    <message>
+        <source>%1: unknown option &apos;%2&apos;; try &apos;%1 --help&apos;
+</source>
+        <translation>%1: неизвестный параметр «%2»; см. «%1 --help»
+</translation>
+    </message>
+    <message>
+        <source>%1: option &apos;%2&apos; needs a value; try &apos;%1 --help&apos;
+</source>
+        <translation>%1: параметру «%2» нужно значение; см. «%1 --help»
+</translation>
+    </message>
+    <message>
+        <source>%1: unexpected argument &apos;%2&apos;, the program takes none; try &apos;%1 --help&apos;
+</source>
+        <translation>%1: лишний аргумент «%2», программа не принимает аргументов; см. «%1 --help»
+</translation>
+    </message>
+    <message>
+        <source>%1: warning: the font &quot;%2&quot; is missing, so the diagram is drawn out of place; install the Debian package %3
+</source>
+        <translation>%1: предупреждение: нет шрифта «%2», поэтому схема рисуется со смещениями; установите пакет Debian %3
+</translation>
+    </message>
+</context>
 </TS>

@@ -259,15 +259,6 @@ void TApplication::Initialize(int& argc, char** argv) {
   QApplication::setFont(TFont().ToQFont());
 }
 
-void TApplication::SetTranslation(const QString& directory, const QString& name) {
-  if (QTranslator* old = LoadedTranslation(); old && QCoreApplication::instance()) {
-    QCoreApplication::removeTranslator(old);
-  }
-  if (LoadTranslation(directory, name) && QCoreApplication::instance()) {
-    QCoreApplication::installTranslator(LoadedTranslation());
-  }
-}
-
 void TApplication::SetDesktopEntry(const QString& name) {
   QGuiApplication::setDesktopFileName(name);
 }

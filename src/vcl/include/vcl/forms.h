@@ -75,12 +75,9 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Texts in the system's language: loads `name`_<language>.qm from `directory` (see
-  // LoadTranslation in vcl/translate.h) and has Qt use it once the application exists. Called
-  // before Initialize, it translates the display failure line too.
-  void SetTranslation(const QString& directory, const QString& name);
-  // Connects to the display. Where none can be opened it prints one line saying so and exits
-  // the process with status 1.
+  // Connects to the display, and has Qt use the translation loaded with LoadTranslation
+  // (vcl/translate.h). Where no display can be opened it prints one line saying so, translated,
+  // and exits the process with status 1.
   void Initialize(int& argc, char** argv);
   // Names the desktop entry (without ".desktop") that describes the program, so that the
   // desktop shows the entry's name and icon for its windows.
