@@ -68,13 +68,19 @@ class Colours : public ::testing::Test {
 
 TEST_F(Colours, CountDigitsAreGreyedInRgb109OnWhite) {
   for (vcl::TEdit* display : {form.Edit1, form.Edit2}) {
+    // Strokes wide enough to hold pixels of the text colour itself, not only its blend with the
+    // white around them.
+    display->Font().SetHeight(18);
+    display->Font().SetStyle(vcl::TFontStyle::Bold);
+    QApplication::processEvents();
     const QImage image = Drawn(display->Widget());
+    display->SetParentFont(true);
     int darkest = 255;
     for (int y = 0; y < image.height(); ++y) {
-      for (int x = 2; x < image.width() - 2; ++x)
+      for (int x = 2; x < image.width() - 2; ++x) {
         darkest = std::min(darkest, qGray(image.pixel(x, y)));
+      }
     }
-    // The glyphs' solid strokes carry the text colour itself; the box inside is white.
     EXPECT_EQ(darkest, 109) << display->Name().toStdString();
     const QRgb inside = image.pixel(image.width() - 6, image.height() / 2);
     EXPECT_EQ(inside, qRgb(255, 255, 255)) << display->Name().toStdString();
