@@ -23,7 +23,7 @@ bool LoadTranslation(const QString& directory, const QString& name) {
 
 QString Translate(const char* context, const char* text) {
   if (const QTranslator* translator = Loaded().get()) {
-    const QString translated = translator->translate(context, text);
+    QString translated = translator->translate(context, text);
     if (!translated.isEmpty()) return translated;
   }
   return QString::fromUtf8(text);
