@@ -5,12 +5,6 @@
 // Wine sees none of this machine's faces, only a bitmap "MS Sans Serif" as Windows has, so the
 // window is drawn in those the folder ships.
 #include <gtest/gtest.h>
-
-// Xlib defines macros (None, Status, ...) that clash with GoogleTest: it comes after it.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -28,14 +21,19 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
+
+// Xlib last: its macros clash with the headers above.
+#include "support/x_display.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testing_support::Image;
+using testing_support::WaitUntil;
+using testing_support::XDisplay;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -92,164 +90,42 @@ std::unique_ptr<Process> StartWine(std::vector<std::string> args) {
   return std::make_unique<Process>(args, WineEnv());
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto end = Clock::now() + limit;
-  while (Clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return condition();
-}
-
 struct Rect {
   const char* name;
   int x, y, w, h;
 };
 
-// The client area of a window as it is on the screen now, as 0xRRGGBB values.
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t At(int x, int y) const {
-    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+// An image as a binary PPM, for a person to look at the two builds side by side.
+void SavePpm(const Image& image, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fprintf(f, "P6 %d %d 255\n", image.width, image.height);
+  for (unsigned long p : image.pixels) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                  static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, f);
   }
-  // As a binary PPM, for a person to look at the two builds side by side.
-  void Save(const std::string& path) const {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    std::fprintf(f, "P6 %d %d 255\n", width, height);
-    for (std::uint32_t p : pixels) {
-      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
-                                    static_cast<unsigned char>(p >> 8),
-                                    static_cast<unsigned char>(p)};
-      std::fwrite(rgb, 1, 3, f);
+  std::fclose(f);
+}
+
+// The largest image of the window's icon (_NET_WM_ICON: width, height, then that many pixels, for
+// each size), as 0xAARRGGBB values.
+std::vector<std::uint32_t> LargestIcon(XDisplay& screen, Window w) {
+  const std::vector<long> values = screen.CardinalProperty(w, "_NET_WM_ICON");
+  std::vector<std::uint32_t> largest;
+  for (std::size_t i = 0; i + 2 <= values.size();) {
+    const auto size = static_cast<std::size_t>(values[i] * values[i + 1]);
+    if (i + 2 + size > values.size()) break;
+    if (size > largest.size()) {
+      largest.clear();
+      for (std::size_t k = 0; k < size; ++k)
+        largest.push_back(static_cast<std::uint32_t>(values[i + 2 + k]));
     }
-    std::fclose(f);
+    i += 2 + size;
   }
-};
-
-// The X server side: finds the window, reads its pixels, clicks and asks it to close.
-class Screen {
- public:
-  // Windows of a program that is ending may vanish while they are being looked at: such
-  // errors are ignored rather than ending the test.
-  Screen() : display_(XOpenDisplay(nullptr)) {
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  }
-  ~Screen() {
-    if (display_) XCloseDisplay(display_);
-  }
-  bool Open() const { return display_ != nullptr; }
-
-  // The mapped window titled `title`, searched through the whole tree.
-  std::optional<Window> Find(const char* title) { return Find(DefaultRootWindow(display_), title); }
-
-  std::pair<int, int> Size(Window w) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(display_, w, &a)) return {0, 0};
-    return {a.width, a.height};
-  }
-
-  Shot Grab(Window w) {
-    Shot shot;
-    std::tie(shot.width, shot.height) = Size(w);
-    const auto [ox, oy] = Origin(w);
-    XImage* image =
-        XGetImage(display_, DefaultRootWindow(display_), ox, oy, static_cast<unsigned>(shot.width),
-                  static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
-    if (!image) return {};
-    for (int y = 0; y < shot.height; ++y)
-      for (int x = 0; x < shot.width; ++x)
-        shot.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-    XDestroyImage(image);
-    return shot;
-  }
-
-  std::uint32_t Pixel(Window w, int x, int y) {
-    const auto [ox, oy] = Origin(w);
-    XImage* image =
-        XGetImage(display_, DefaultRootWindow(display_), ox + x, oy + y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0xFFFFFFFF;
-    const auto p = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
-    XDestroyImage(image);
-    return p;
-  }
-
-  void Click(Window w, int x, int y) {
-    const auto [ox, oy] = Origin(w);
-    XTestFakeMotionEvent(display_, -1, ox + x, oy + y, CurrentTime);
-    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-    XSync(display_, False);
-  }
-
-  // The largest image of the window's icon (_NET_WM_ICON), as 0xAARRGGBB values.
-  std::vector<std::uint32_t> Icon(Window w) {
-    Atom type;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<std::uint32_t> largest;
-    if (XGetWindowProperty(display_, w, XInternAtom(display_, "_NET_WM_ICON", False), 0, 1 << 20,
-                           False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
-        !data)
-      return largest;
-    const auto* values = reinterpret_cast<const unsigned long*>(data);  // format 32: longs
-    for (unsigned long i = 0; i + 2 <= count;) {
-      const unsigned long size = values[i] * values[i + 1];
-      if (i + 2 + size > count) break;
-      if (size > largest.size()) {
-        largest.clear();
-        for (unsigned long k = 0; k < size; ++k)
-          largest.push_back(static_cast<std::uint32_t>(values[i + 2 + k]));
-      }
-      i += 2 + size;
-    }
-    XFree(data);
-    return largest;
-  }
-
-  // What a window manager sends for the close button.
-  void RequestClose(Window w) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, w, False, NoEventMask, &event);
-    XSync(display_, False);
-  }
-
- private:
-  std::pair<int, int> Origin(Window w) {
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-    return {x, y};
-  }
-  std::optional<Window> Find(Window w, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(display_, w, &name) && name) {
-      const bool match = std::strcmp(name, title) == 0;
-      XFree(name);
-      XWindowAttributes attributes;
-      if (match && XGetWindowAttributes(display_, w, &attributes) &&
-          attributes.map_state == IsViewable)
-        return w;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned int i = 0; i < count && !found; ++i) found = Find(children[i], title);
-    if (children) XFree(children);
-    return found;
-  }
-
-  Display* display_;
-};
+  return largest;
+}
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kYellow = 0xFFFF00;
@@ -297,24 +173,24 @@ bool Inside(const Rect& r, int x, int y) {
 }
 
 // Dark enough to be the inside of a black glyph rather than its anti-aliased rim.
-bool Ink(std::uint32_t rgb) {
+bool Ink(unsigned long rgb) {
   return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 64;
 }
 
 // The window as the program draws it right after start, once the Ready wire is drawn.
-std::optional<Shot> FirstScreen(Screen& screen,
-                                const std::function<std::unique_ptr<Process>()>& start,
-                                std::pair<int, int>* size = nullptr) {
+std::optional<Image> FirstScreen(XDisplay& screen,
+                                 const std::function<std::unique_ptr<Process>()>& start,
+                                 std::pair<int, int>* size = nullptr) {
   auto program = start();
   std::optional<Window> window;
-  if (!WaitFor([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s)) return {};
-  if (!WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s)) return {};
+  if (!WaitUntil([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s)) return {};
+  if (!WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s)) return {};
   std::this_thread::sleep_for(500ms);  // the rest of the first paint
-  if (size) *size = screen.Size(*window);
-  Shot shot = screen.Grab(*window);
+  if (size) *size = {screen.ClientRect(*window).width, screen.ClientRect(*window).height};
+  Image shot = screen.Grab(*window);
   screen.RequestClose(*window);
   program->Wait(10s);
-  WaitFor([&] { return !screen.Find("Vebra").has_value(); }, 10s);
+  WaitUntil([&] { return !screen.Find("Vebra").has_value(); }, 10s);
   return shot;
 }
 
@@ -326,16 +202,16 @@ class UnderWine : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(screen.Open()) << "these tests need an X server in DISPLAY";
-    ASSERT_TRUE(WaitFor([&] { return !screen.Find("Vebra").has_value(); }, 20s))
+    ASSERT_TRUE(WaitUntil([&] { return !screen.Find("Vebra").has_value(); }, 20s))
         << "the window of an earlier test is still there";
   }
   // Starts the Windows build and waits for its window with the wires drawn.
   void Start() {
     program = StartWindowsBuild();
-    ASSERT_TRUE(WaitFor([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s));
-    ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s));
+    ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s));
   }
-  Screen screen;
+  XDisplay screen;
   std::unique_ptr<Process> program;
   std::optional<Window> window;
 };
@@ -351,8 +227,8 @@ TEST_F(UnderWine, DrawsWiresDotsAndArrowheadsWhereTheLinuxBuildDoes) {
       screen, [] { return std::make_unique<Process>(std::vector<std::string>{VEBRA_BINARY}); });
   ASSERT_TRUE(linux_build) << "the Linux build showed no window";
   if (const std::string dir = Env("VEBRA_WINE_SHOTS"); !dir.empty()) {
-    windows->Save(dir + "/windows.ppm");
-    linux_build->Save(dir + "/linux.ppm");
+    SavePpm(*windows, dir + "/windows.ppm");
+    SavePpm(*linux_build, dir + "/linux.ppm");
   }
   ASSERT_EQ(windows->width, linux_build->width);
   ASSERT_EQ(windows->height, linux_build->height);
@@ -385,7 +261,7 @@ TEST_F(UnderWine, DrawsWiresDotsAndArrowheadsWhereTheLinuxBuildDoes) {
     int differing = 0, inkBoth = 0, inkOnlyOne = 0;
     for (int y = glyph.y; y < glyph.y + glyph.h; ++y)
       for (int x = glyph.x; x < glyph.x + glyph.w; ++x) {
-        const std::uint32_t w = windows->At(x, y), l = linux_build->At(x, y);
+        const unsigned long w = windows->At(x, y), l = linux_build->At(x, y);
         differing += w != l;
         if (Ink(w) && Ink(l))
           ++inkBoth;
@@ -405,7 +281,7 @@ TEST_F(UnderWine, StartLightsTheReadyLineOnePeriodLater) {
   screen.Click(*window, kStartX, kStartY);
   std::this_thread::sleep_until(clicked + 400ms);
   EXPECT_EQ(screen.Pixel(*window, kReadyX, kReadyY), kBlack) << "nothing changes at once";
-  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kYellow; }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kYellow; }, 5s));
   EXPECT_GE(Clock::now() - clicked, 900ms) << "one period of 1000 ms after Start";
 }
 
@@ -414,11 +290,11 @@ TEST_F(UnderWine, StopEndsTheRunAtTheEndOfItsPass) {
   screen.Click(*window, kStartX, kStartY);
   // Tick 3 lights KB: the first pass has begun. Stop now lets it light ACK(b) on tick 5 and
   // darkens everything on tick 6, the end of the pass; then nothing lights again.
-  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kKbX, kKbY) == kYellow; }, 8s));
+  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kKbX, kKbY) == kYellow; }, 8s));
   screen.Click(*window, kStopX, kStopY);
-  EXPECT_TRUE(WaitFor([&] { return screen.Pixel(*window, kAckBX, kAckBY) == kYellow; }, 5s))
+  EXPECT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kAckBX, kAckBY) == kYellow; }, 5s))
       << "the pass runs to its end";
-  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 5s));
   EXPECT_EQ(screen.Pixel(*window, kKbX, kKbY), kBlack);
   EXPECT_EQ(screen.Pixel(*window, kAckBX, kAckBY), kBlack);
   std::this_thread::sleep_for(2500ms);
@@ -428,7 +304,7 @@ TEST_F(UnderWine, StopEndsTheRunAtTheEndOfItsPass) {
 
 TEST_F(UnderWine, TheWindowCarriesTheProjectsIcon) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const std::vector<std::uint32_t> icon = screen.Icon(*window);
+  const std::vector<std::uint32_t> icon = LargestIcon(screen, *window);
   ASSERT_FALSE(icon.empty()) << "no icon";
   // The project's icon: a grey (#808080) tile with a yellow (#FFFF00) wire.
   const auto grey = std::count(icon.begin(), icon.end(), 0xFF808080u);
@@ -443,7 +319,7 @@ TEST_F(UnderWine, TheWindowCarriesTheProjectsIcon) {
 TEST_F(UnderWine, ClosingTheWindowEndsTheProcessWithStatusZero) {
   ASSERT_NO_FATAL_FAILURE(Start());
   screen.Click(*window, kStartX, kStartY);
-  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kYellow; }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kYellow; }, 5s));
   screen.RequestClose(*window);
   const auto status = program->Wait(10s);
   ASSERT_TRUE(status.has_value()) << "still running after the close request";
@@ -478,15 +354,15 @@ TEST_F(UnderWine, InstallerInstallsSilentlyAndUninstallsCleanly) {
   EXPECT_EQ(registered(), std::optional<int>(0)) << "listed among the installed programs";
 
   program = StartWine({R"(C:\Program Files\Vebra\vebra.exe)"});
-  ASSERT_TRUE(WaitFor([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s));
-  ASSERT_TRUE(WaitFor([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s));
   screen.RequestClose(*window);
   ASSERT_EQ(program->Wait(10s), std::optional<int>(0));
 
   // The uninstaller copies itself away and runs from there, so the first process ends at once.
   ASSERT_EQ(StartWine({(installed / "uninstall.exe").string(), "/S"})->Wait(60s),
             std::optional<int>(0));
-  EXPECT_TRUE(WaitFor([&] { return !fs::exists(installed); }, 60s))
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(installed); }, 60s))
       << "left behind in the installation folder";
   EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
   EXPECT_EQ(registered(), std::optional<int>(1)) << "still listed among the installed programs";

@@ -175,7 +175,11 @@ class XDisplay {
     XDestroyImage(x);
     return image;
   }
-  unsigned long Pixel(int x, int y) { return Grab({x, y, 1, 1}).At(0, 0); }
+  // The colour of screen pixel (x, y), or 0xFFFFFFFF where it cannot be read (off the screen).
+  unsigned long Pixel(int x, int y) {
+    const Image pixel = Grab({x, y, 1, 1});
+    return pixel.pixels.empty() ? 0xFFFFFFFF : pixel.At(0, 0);
+  }
 
   void MovePointer(int x, int y) {
     XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
@@ -225,6 +229,34 @@ class XDisplay {
     for (const std::string& s : AtomProperty(w, "_NET_WM_STATE"))
       found += s == "_NET_WM_STATE_MAXIMIZED_VERT" || s == "_NET_WM_STATE_MAXIMIZED_HORZ";
     return found == 2;
+  }
+
+  // The same, in the client coordinates of window `w`.
+  unsigned long Pixel(Window w, int x, int y) {
+    const Rect r = ClientRect(w);
+    return Pixel(r.x + x, r.y + y);
+  }
+  Image Grab(Window w) { return Grab(ClientRect(w)); }
+  void MovePointer(Window w, int x, int y) {
+    const Rect r = ClientRect(w);
+    MovePointer(r.x + x, r.y + y);
+  }
+  void Click(Window w, int x, int y) {
+    const Rect r = ClientRect(w);
+    Click(r.x + x, r.y + y);
+  }
+
+  // What a window manager sends for the close button, the system menu's Close and Alt+F4.
+  void RequestClose(Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = Intern("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(Intern("WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, w, False, NoEventMask, &event);
+    XSync(display_, False);
   }
 
   static void Pause(int ms = 80) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
