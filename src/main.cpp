@@ -9,14 +9,11 @@
 #include "faces.h"
 #include "messages.h"
 #include "unit1.h"
+#include "vcl/console.h"
 #include "vcl/graphics.h"
 #include "vcl/translate.h"
 
 namespace {
-void Print(std::FILE* stream, const QString& text) {
-  std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
 // Answers --help, --version and a command line it cannot accept, without opening a display.
 // Returns the exit status, or -1 to run the program.
 int AnswerCommandLine(int argc, char** argv, const QString& program) {
@@ -26,18 +23,18 @@ int AnswerCommandLine(int argc, char** argv, const QString& program) {
     case command_line::Action::Run:
       return -1;
     case command_line::Action::ShowHelp:
-      Print(stdout, messages::Help(program));
+      vcl::PrintText(stdout, messages::Help(program));
       return 0;
     case command_line::Action::ShowVersion:
-      Print(stdout, messages::Version(program));
+      vcl::PrintText(stdout, messages::Version(program));
       return 0;
     case command_line::Action::Reject:
       if (outcome.missingValue)
-        Print(stderr, messages::MissingValue(program, offending));
+        vcl::PrintText(stderr, messages::MissingValue(program, offending));
       else if (offending.startsWith(u'-'))
-        Print(stderr, messages::UnknownOption(program, offending));
+        vcl::PrintText(stderr, messages::UnknownOption(program, offending));
       else
-        Print(stderr, messages::UnexpectedArgument(program, offending));
+        vcl::PrintText(stderr, messages::UnexpectedArgument(program, offending));
       return 2;
   }
   return 2;

@@ -326,6 +326,46 @@ TEST_F(UnderWine, ClosingTheWindowEndsTheProcessWithStatusZero) {
   EXPECT_EQ(*status, 0);
 }
 
+// What vebra.exe prints on standard output when started with `args` in the language `lang`, and
+// its exit status.
+std::pair<std::string, int> RunFromTerminal(const std::string& lang, const std::string& args) {
+  const std::string command = "LANG=" + lang + " FONTCONFIG_FILE='" + Env("VEBRA_WINE_FONTCONFIG") +
+                              "' '" + Env("VEBRA_WINE") + "' '" + Env("VEBRA_WINDOWS_BUILD") +
+                              "/Vebra/vebra.exe' " + args + " 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {"", -1};
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  const int status = pclose(pipe);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A windowed Windows program has no console of its own: what it prints for --help, --version
+// and a wrong option still reaches the terminal it was started from, in the user's language.
+TEST(FromATerminal, HelpVersionAndAWrongOptionAnswerInTheUsersLanguage) {
+  struct Case {
+    const char* lang;
+    const char* args;
+    const char* printed;  // a line of what it prints; "" for nothing
+    int status;
+  } const cases[] = {
+      {"C.UTF-8", "--help", "Usage: vebra.exe [OPTION]...", 0},
+      {"C.UTF-8", "-v", "vebra.exe 1.0.0", 0},
+      {"ru_RU.UTF-8", "--version", "Copyright (C) 2026 разработчики Vebra", 0},
+      {"C.UTF-8", "--bogus", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.args);
+    const auto [out, status] = RunFromTerminal(c.lang, c.args);
+    EXPECT_EQ(status, c.status);
+    if (*c.printed)
+      EXPECT_NE(out.find(c.printed), std::string::npos) << out;
+    else
+      EXPECT_EQ(out, "");
+  }
+}
+
 // The installer installs silently for all users, with a Start menu entry and an uninstaller
 // that removes all it installed; the installed program starts.
 TEST_F(UnderWine, InstallerInstallsSilentlyAndUninstallsCleanly) {

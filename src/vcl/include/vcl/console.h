@@ -1,0 +1,17 @@
+// The terminal a program was started from, for the few lines it prints before or instead of
+// opening its window.
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+namespace vcl {
+
+// Writes `text` to `stream` (stdout or stderr) in the encoding the terminal reads. On Windows,
+// where a windowed program started from cmd.exe or PowerShell has no standard streams of its
+// own, it first attaches them to that console and switches it to UTF-8; streams redirected to a
+// file or pipe are kept, and get UTF-8 too. Elsewhere the text is written in the locale's
+// encoding.
+void PrintText(std::FILE* stream, const QString& text);
+
+}  // namespace vcl
