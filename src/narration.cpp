@@ -18,6 +18,11 @@ const char* const kSignalNames[] = {"Ready",  "DB, CB, AB", "KB",     "STB(b)",
                                     "ACK(b)", "KA",         "STB(a)", "ACK(a)"};
 static_assert(std::size(kSignalNames) == sgAckA + 1);
 
+// The shortest step period at which each signal's change is announced. A listener cannot follow
+// faster: each announcement cuts off the one before. Faster runs announce the counts and the
+// run's state only; the elements still say at every step which signals are lit.
+constexpr int kSpokenStepMs = 500;
+
 TRunState g_shownState = rsIdle;
 QString g_shownCpuCount;
 QString g_shownObjectCount;
@@ -114,7 +119,7 @@ void Narrate(TForm1& form) {
   QStringList news;
   if (stateChanged && state == rsStopped) {
     news << StateText(state) << Narration::tr("All signals off");
-  } else {
+  } else if (form.main->Interval() >= kSpokenStepMs) {
     if (!lit.isEmpty())
       news << Narration::tr("%1 on", nullptr, static_cast<int>(lit.size())).arg(lit.join(", "));
     if (!darkened.isEmpty()) {

@@ -19,5 +19,7 @@ enum TRunState {
 void CreateNarration(TForm1& form);
 
 // Brings the elements up to date with the window and, while a screen reader listens, announces
-// in one sentence what changed since the last call. Cheap when nothing listens.
+// in one sentence what changed since the last call: the signals that lit or went dark (only at
+// 500 ms per step or slower, which a listener can follow), the counts, the run's state. Cheap
+// when nothing listens.
 void Narrate(TForm1& form);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "messages.h"
+#include "narration.h"
 #include "support/main_window.h"
 #include "vcl/translate.h"
 
@@ -109,6 +110,7 @@ TEST(Russian, EveryTerminalTextIsTranslated) {
 TEST(Russian, AnnouncementsOfARun) {
   TForm1& form = RussianWindow();
   ResetToStartUp();
+  Narrate(form);  // what the reset changed is not news
   static QStringList heard;
   heard.clear();
   QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
@@ -137,6 +139,39 @@ TEST(Russian, AnnouncementsOfARun) {
       "KB включён",
       "STB(b) включён",
       "ACK(b) включён. Процессор 8, объект 2",
+      "Остановлено. Все сигналы выключены",
+  };
+  EXPECT_EQ(heard, expected);
+  ResetToStartUp();
+}
+
+// Faster than a listener can follow, only the counts and the run's state are announced; the
+// elements still follow every step.
+TEST(Russian, AtAFastPaceTheCountsAndTheRunStateAreAnnounced) {
+  TForm1& form = RussianWindow();
+  ResetToStartUp();
+  Narrate(form);  // what the reset changed is not news
+  form.TrackBar1->SetPosition(100);
+  ASSERT_EQ(form.main->Interval(), 100);
+  static QStringList heard;
+  heard.clear();
+  QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+    if (event->type() == QAccessible::ObjectShow &&
+        event->accessibleInterface()->role() == QAccessible::Notification) {
+      heard << event->accessibleInterface()->text(QAccessible::Name);
+    }
+  });
+  ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+  form.Button1Click(form.Button1);
+  for (int tick = 0; tick < 5; ++tick) form.mainTimer(form.main);
+  EXPECT_TRUE(form.SignalElements[4]->Checked()) << "ACK(b) lit at tick 5";
+  form.Button2Click(form.Button2);
+  form.mainTimer(form.main);
+  QAccessible::installUpdateHandler(nullptr);
+  const QStringList expected = {
+      "Идёт обмен",
+      "Процессор 9, объект 1",
+      "Остановка в конце этого цикла",
       "Остановлено. Все сигналы выключены",
   };
   EXPECT_EQ(heard, expected);
