@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "messages.h"
+#include "vcl/console.h"
 #include "vcl/graphics.h"
 
 namespace faces {
@@ -33,9 +34,8 @@ void WarnAboutMissing(const QString& program) {
   for (const layout::FaceSource& source : Missing()) {
     const QString line = messages::MissingFace(program, QString::fromUtf8(source.face),
                                                QString::fromUtf8(source.package));
-    std::fputs(line.toLocal8Bit().constData(), stderr);
+    vcl::PrintText(stderr, line);
   }
-  std::fflush(stderr);
 }
 
 }  // namespace faces
