@@ -1,5 +1,7 @@
 // What the window system itself holds for a top-level window. Qt keeps the geometry it last
-// asked for; a window manager may have ignored that request (X11 ones do during a drag).
+// asked for; a window manager may have ignored that request (X11 ones do during a drag). Each
+// platform answers in its own file, which the build picks: window_system_x11.cpp where Qt may run
+// on X11, window_system_none.cpp where it never does.
 #pragma once
 
 #include <QSize>

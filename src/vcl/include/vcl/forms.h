@@ -54,6 +54,10 @@ class TForm : public TWinControl {
  private:
   friend class FormWindowWatcher;
   void ApplyTabOrder();
+  // Has the form follow what the window manager does to its window (form_placement.cpp).
+  void WatchWindow();
+  // Before the window is first shown: moves it to its screen position, fitted to the screen.
+  void PlaceOnScreen();
   void ApplySize();
   // Moves the window the least that puts its frame inside the screen's available area.
   void FitToScreen();

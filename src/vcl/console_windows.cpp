@@ -1,14 +1,12 @@
-// Standard streams of a windowed program, on the platforms that give it none.
-#include "vcl/console.h"
-
-#ifdef _WIN32
+// vcl/console.h on Windows, where a windowed program has no standard streams of its own: they are
+// attached to the console of the program that started it, in UTF-8.
 #include <windows.h>
-#endif
+
+#include "vcl/console.h"
 
 namespace vcl {
 
 namespace {
-#ifdef _WIN32
 // Whether the stream has somewhere to go: a console, a file or a pipe.
 bool Connected(DWORD stream) {
   const HANDLE handle = GetStdHandle(stream);
@@ -27,16 +25,11 @@ void UseParentConsole() {
   if (!out) (void)std::freopen("CONOUT$", "w", stdout);
   if (!err) (void)std::freopen("CONOUT$", "w", stderr);
 }
-#endif
 }  // namespace
 
 void PrintText(std::FILE* stream, const QString& text) {
-#ifdef _WIN32
   UseParentConsole();
   const QByteArray bytes = text.toUtf8();
-#else
-  const QByteArray bytes = text.toLocal8Bit();
-#endif
   std::fputs(bytes.constData(), stream);
   std::fflush(stream);
 }

@@ -1,20 +1,17 @@
-// The X11 side of window_system.h, through Qt's native interface and libxcb; elsewhere it knows
-// nothing and asks nothing.
-#include "window_system.h"
+// window_system.h where Qt may run on X11 (Linux and other POSIX desktops): the X server is asked
+// through Qt's native interface and libxcb. Under any other Qt platform (Wayland, offscreen) there
+// is no X11 connection, and it asks nothing.
+#include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QWidget>
-
-#if VCL_HAVE_XCB
-#include <xcb/xcb.h>
-
 #include <cstdint>
 #include <cstdlib>
-#endif
+
+#include "window_system.h"
 
 namespace vcl::window_system {
 
-#if VCL_HAVE_XCB
 namespace {
 xcb_connection_t* Connection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -43,9 +40,5 @@ void RequestSize(QWidget* window, QSize size) {
                        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
   xcb_flush(connection);
 }
-#else
-std::optional<QSize> ActualSize(QWidget*) { return std::nullopt; }
-void RequestSize(QWidget*, QSize) {}
-#endif
 
 }  // namespace vcl::window_system

@@ -1,0 +1,11 @@
+// window_system.h where Qt never runs on X11 (Windows): the window system holds the size Qt asked
+// for, so there is nothing to ask it.
+#include "window_system.h"
+
+namespace vcl::window_system {
+
+std::optional<QSize> ActualSize(QWidget*) { return std::nullopt; }
+
+void RequestSize(QWidget*, QSize) {}
+
+}  // namespace vcl::window_system
