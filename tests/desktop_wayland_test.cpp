@@ -7,14 +7,22 @@
 
 #include <cstdlib>
 
-#include "support/child_process.h"
 // Xlib last: its macros clash with the headers above.
-#include "support/x_display.h"
+#include "support/on_screen.h"
 
 using testing_support::ChildProcess;
 using testing_support::FirstDifference;
+using testing_support::HoldsFor;
 using testing_support::Image;
+using testing_support::kBlack;
+using testing_support::kGrey;
+using testing_support::kReadyWire;
+using testing_support::kStartButton;
+using testing_support::kYellow;
+using testing_support::OnWayland;
+using testing_support::Point;
 using testing_support::Rect;
+using testing_support::Settled;
 using testing_support::ToString;
 using testing_support::WaitUntil;
 using testing_support::XDisplay;
@@ -22,9 +30,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned long kBlack = 0x000000;
-constexpr unsigned long kYellow = 0xFFFF00;
-constexpr unsigned long kGrey = 0x808080;  // clGray, the window's background
 constexpr int kClientWidth = 917, kClientHeight = 626;
 
 // Where Qt's own title bar puts the maximise button: left of the client area's right edge and
@@ -52,10 +57,8 @@ class Wayland : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(screen.Open()) << "these tests need weston's X server in DISPLAY";
     ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr) << "and weston in WAYLAND_DISPLAY";
-    program.emplace(VEBRA_BINARY, std::vector<std::string>{},
-                    std::vector<testing_support::EnvChange>{{"QT_QPA_PLATFORM", "wayland"},
-                                                            {"DISPLAY", std::nullopt}});
-    ASSERT_TRUE(WaitUntil([&] { return Locate() && ClientPixel(650, 50) == kBlack; }, 10s))
+    program.emplace(VEBRA_BINARY, std::vector<std::string>{}, OnWayland());
+    ASSERT_TRUE(WaitUntil([&] { return Locate() && ClientPixel(kReadyWire) == kBlack; }, 10s))
         << program->Stderr();
     // Activated by a click on bare grey, as it will be by the clicks to come; then the pointer
     // goes off the window: no hint, no hover.
@@ -76,23 +79,19 @@ class Wayland : public ::testing::Test {
     if (found) client = *found;
     return found.has_value();
   }
-  unsigned long ClientPixel(int x, int y) { return screen.Pixel(client.x + x, client.y + y); }
+  unsigned long ClientPixel(Point p) { return screen.Pixel(client.x + p.x, client.y + p.y); }
   Image Diagram() { return screen.Grab({client.x, client.y, kClientWidth, kClientHeight}); }
   // The diagram once its drawing has settled after a change.
   Image SettledDiagram() {
-    Image last = Diagram();
-    for (int i = 0; i < 20; ++i) {
-      XDisplay::Pause(100);
-      Image next = Diagram();
-      if (next.pixels == last.pixels) return next;
-      last = std::move(next);
-    }
-    return last;
+    return Settled([&] { return Diagram(); }, 100ms, 2s);
   }
   bool Alive() { return !program->Wait(0ms).has_value(); }
+  // Qt's title bar acts on the release where the pointer is then: the pointer stays until the
+  // window has changed (or a while has passed, for the caller to see).
   void ClickMaximiseButton() {
+    const Rect before = client;
     screen.Click(client.Right() - kButtonFromRight, client.y - kButtonAboveClient);
-    XDisplay::Pause(300);
+    WaitUntil([&] { return !Alive() || (Locate() && client != before); }, 5s);
     screen.MovePointer(2, 2);
   }
   // The client area fills the output but for Qt's title bar and its thin border.
@@ -118,14 +117,14 @@ TEST_F(Wayland, MaximiseAndRestoreWithTheTitleBarButtonAtRestAndDuringARun) {
   for (const bool running : {false, true}) {
     SCOPED_TRACE(running ? "during a run" : "at rest");
     if (running) {
-      screen.Click(client.x + 832, client.y + 220);  // Start
-      ASSERT_TRUE(WaitUntil([&] { return ClientPixel(650, 50) == kYellow; }, 5s));
+      screen.Click(client.x + kStartButton.x, client.y + kStartButton.y);
+      ASSERT_TRUE(WaitUntil([&] { return ClientPixel(kReadyWire) == kYellow; }, 5s));
       screen.MovePointer(2, 2);
     }
     ClickMaximiseButton();
     ASSERT_TRUE(WaitUntil([&] { return !Alive() || Maximised(); }, 5s)) << ToString(client);
-    XDisplay::Pause(1000);  // a protocol error ends the program within a second
-    ASSERT_TRUE(Alive()) << program->Stderr();
+    // A protocol error ends the program within a second.
+    ASSERT_TRUE(HoldsFor([&] { return Alive(); }, 1s)) << program->Stderr();
     ASSERT_TRUE(Maximised()) << "stays maximised: " << ToString(client);
     if (!running) {
       EXPECT_EQ(FirstDifference(before, SettledDiagram()), "")
@@ -141,12 +140,11 @@ TEST_F(Wayland, MaximiseAndRestoreWithTheTitleBarButtonAtRestAndDuringARun) {
       }
       EXPECT_EQ(other, 0) << "pixels beyond the diagram that are not the window's grey";
     } else {
-      EXPECT_EQ(ClientPixel(650, 50), kYellow) << "the run goes on";
+      EXPECT_EQ(ClientPixel(kReadyWire), kYellow) << "the run goes on";
     }
     ClickMaximiseButton();
     ASSERT_TRUE(WaitUntil([&] { return !Alive() || Normal(); }, 5s)) << ToString(client);
-    XDisplay::Pause(1000);
-    ASSERT_TRUE(Alive()) << program->Stderr();
+    ASSERT_TRUE(HoldsFor([&] { return Alive(); }, 1s)) << program->Stderr();
     EXPECT_TRUE(Normal()) << ToString(client);
     if (!running) {
       EXPECT_EQ(FirstDifference(before, SettledDiagram()), "") << "restored as it was";
@@ -172,8 +170,7 @@ TEST_F(Wayland, DraggingTheFrameDoesNotResizeTheWindow) {
     screen.Button(false);
     screen.MovePointer(2, 2);
     ASSERT_TRUE(WaitUntil([&] { return !Alive() || Normal(); }, 3s)) << ToString(client);
-    XDisplay::Pause(500);
-    ASSERT_TRUE(Alive()) << program->Stderr();
+    ASSERT_TRUE(HoldsFor([&] { return Alive(); }, 500ms)) << program->Stderr();
     EXPECT_TRUE(Normal()) << ToString(client);
   }
 }

@@ -6,19 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <utility>
 
-#include "support/child_process.h"
 // Xlib last: its macros clash with the headers above.
-#include "support/x_display.h"
+#include "support/on_screen.h"
 
 using testing_support::ChildProcess;
+using testing_support::Env;
 using testing_support::FirstDifference;
+using testing_support::HoldsFor;
 using testing_support::Image;
+using testing_support::kAckBWire;
+using testing_support::kBlack;
+using testing_support::kGrey;
+using testing_support::kReadyWire;
+using testing_support::kYellow;
+using testing_support::OnX11;
+using testing_support::Point;
 using testing_support::Rect;
+using testing_support::Settled;
 using testing_support::ToString;
 using testing_support::WaitUntil;
 using testing_support::XDisplay;
@@ -26,17 +34,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned long kBlack = 0x000000;
-constexpr unsigned long kYellow = 0xFFFF00;
-constexpr unsigned long kGrey = 0x808080;  // clGray, the window's background
-
 // The designed first position of the window, in screen pixels.
 constexpr int kDesignedLeft = 296, kDesignedTop = 139;
-
-std::string Env(const char* name, const char* fallback = "") {
-  const char* value = std::getenv(name);
-  return value ? value : fallback;
-}
 
 // Where each window manager's default theme puts the maximise button: its centre lies halfway
 // up the title bar and this many title-bar heights left of the client area's right edge,
@@ -60,10 +59,9 @@ class Desktop : public ::testing::Test {
     const std::string size = Env("VEBRA_EXPECT_CLIENT", "917x626");
     normal = {0, 0, std::stoi(size), std::stoi(size.substr(size.find('x') + 1))};
 
-    program.emplace(VEBRA_BINARY, std::vector<std::string>{},
-                    std::vector<testing_support::EnvChange>{{"QT_QPA_PLATFORM", "xcb"}});
-    ASSERT_TRUE(WaitUntil([&] { return (window = screen.Find("Vebra")).has_value(); }, 10s))
-        << program->Stderr();
+    program.emplace(VEBRA_BINARY, std::vector<std::string>{}, OnX11());
+    window = screen.WaitForWindow(testing_support::kWindowTitle, 10s);
+    ASSERT_TRUE(window) << program->Stderr();
     // Shown, framed by the window manager, settled where it will stay, and drawn.
     Rect previous;
     ASSERT_TRUE(WaitUntil(
@@ -72,7 +70,7 @@ class Desktop : public ::testing::Test {
           return frame != screen.ClientRect(*window) && frame == std::exchange(previous, frame);
         },
         10s));
-    ASSERT_TRUE(WaitUntil([&] { return ClientPixel(650, 50) == kBlack; }, 5s)) << "Ready wire";
+    ASSERT_TRUE(WaitUntil([&] { return ClientPixel(kReadyWire) == kBlack; }, 5s)) << "Ready wire";
   }
   void TearDown() override {
     if (program) {
@@ -84,9 +82,9 @@ class Desktop : public ::testing::Test {
   Rect Client() { return screen.ClientRect(*window); }
   Rect Frame() { return screen.FrameRect(*window); }
   // A pixel of the client area at the layout's coordinates.
-  unsigned long ClientPixel(int x, int y) {
+  unsigned long ClientPixel(Point p) {
     const Rect c = Client();
-    return screen.Pixel(c.x + Scale(x), c.y + Scale(y));
+    return screen.Pixel(c.x + Scale(p.x), c.y + Scale(p.y));
   }
   int Scale(int v) const { return v * normal.width / 917; }
   // The diagram: the part of the client area the layout covers in the normal state.
@@ -102,19 +100,25 @@ class Desktop : public ::testing::Test {
   void ClickMaximiseButton() {
     const Rect c = Client();
     const int title = TitleBar();
+    const bool maximised = screen.IsMaximised(*window);
     screen.Click(c.Right() - static_cast<int>(manager.buttonFromRight * title), c.y - title / 2);
-    XDisplay::Pause(300);  // the window manager acts on the release where the pointer is then
-    PointerAway();
+    PointerAwayOnceToggled(maximised);
   }
   void WindowManagersOwnWay() {
     const Rect c = Client();
     if (manager.maximiseByDoubleClick) {
+      const bool maximised = screen.IsMaximised(*window);
       screen.DoubleClick(c.x + c.width / 2, c.y - TitleBar() / 2);
-      XDisplay::Pause(300);
-      PointerAway();
+      PointerAwayOnceToggled(maximised);
     } else {
       screen.Key(XK_F10, {XK_Alt_L});
     }
+  }
+  // The window manager acts on the release where the pointer is then: the pointer stays until
+  // the window's state is no longer `maximised` (or a while has passed, for the caller to see).
+  void PointerAwayOnceToggled(bool maximised) {
+    WaitUntil([&] { return screen.IsMaximised(*window) != maximised; }, 5s);
+    PointerAway();
   }
   // To the screen's bottom-right corner, on bare grey or beside the window: no hint shows.
   void PointerAway() {
@@ -126,16 +130,9 @@ class Desktop : public ::testing::Test {
     const Rect c = Client();
     return !screen.IsMaximised(*window) && c.width == normal.width && c.height == normal.height;
   }
-  // Waits for the drawing to settle after a change of size.
+  // The diagram once its drawing has settled after a change of size.
   Image SettledDiagram() {
-    Image last = Diagram();
-    for (int i = 0; i < 20; ++i) {
-      XDisplay::Pause(100);
-      Image next = Diagram();
-      if (next.pixels == last.pixels) return next;
-      last = std::move(next);
-    }
-    return last;
+    return Settled([&] { return Diagram(); }, 100ms, 2s);
   }
 
   XDisplay screen;
@@ -224,8 +221,9 @@ TEST_F(Desktop, MaximiseFillsTheWorkAreaWithTheDiagramInPlaceAndRestoreGivesItsS
     way.maximise();
     ASSERT_TRUE(WaitUntil([&] { return MaximisedAndFilling(); }, 5s))
         << "frame " << ToString(Frame()) << ", work area " << ToString(screen.WorkArea());
-    XDisplay::Pause(300);  // a window that put itself back would do so by now
-    ASSERT_TRUE(MaximisedAndFilling()) << "stays maximised: " << ToString(Client());
+    // A window that put itself back would do so at once.
+    ASSERT_TRUE(HoldsFor([&] { return MaximisedAndFilling(); }, 300ms))
+        << "stays maximised: " << ToString(Client());
     const Image maximised = SettledDiagram();
     EXPECT_EQ(FirstDifference(before, maximised), "") << "the diagram neither moves nor stretches";
     // Beyond the diagram: the window's grey, but for the slider's last rows, now shown.
@@ -244,8 +242,7 @@ TEST_F(Desktop, MaximiseFillsTheWorkAreaWithTheDiagramInPlaceAndRestoreGivesItsS
 
     way.restore();
     ASSERT_TRUE(WaitUntil([&] { return Normal(); }, 5s)) << ToString(Client());
-    XDisplay::Pause(300);
-    EXPECT_TRUE(Normal()) << ToString(Client());
+    EXPECT_TRUE(HoldsFor([&] { return Normal(); }, 300ms)) << ToString(Client());
     EXPECT_EQ(FirstDifference(before, SettledDiagram()), "") << "restored as it was";
   }
 }
@@ -274,8 +271,8 @@ TEST_F(Desktop, DraggingTheFrameNeverResizesTheWindow) {
       XDisplay::Pause(40);
     }
     screen.Button(false);
-    XDisplay::Pause(500);
-    const Rect c = Client();
+    // Where the window manager and the window leave the frame once both are done with the drag.
+    const Rect c = Settled([&] { return Client(); }, 500ms, 5s);
     EXPECT_EQ(c.width, normal.width);
     EXPECT_EQ(c.height, normal.height);
     EXPECT_FALSE(screen.IsMaximised(*window));
@@ -286,22 +283,22 @@ TEST_F(Desktop, ARunStartedWithReturnGoesOnAcrossMaximiseAndRestore) {
   // Start has the focus; Tab twice reaches the slider, Home sets 100 ms per step.
   PointerAway();
   screen.Key(XK_Return);
-  ASSERT_TRUE(WaitUntil([&] { return ClientPixel(650, 50) == kYellow; }, 5s)) << "Ready lit";
+  ASSERT_TRUE(WaitUntil([&] { return ClientPixel(kReadyWire) == kYellow; }, 5s)) << "Ready lit";
   screen.Key(XK_Tab);
   screen.Key(XK_Tab);
   screen.Key(XK_Home);
   // The acknowledge of each output pass lights and darkens again while the run goes on.
   const auto passGoesBy = [&] {
-    return WaitUntil([&] { return ClientPixel(700, 178) == kYellow; }, 5s) &&
-           WaitUntil([&] { return ClientPixel(700, 178) == kBlack; }, 5s);
+    return WaitUntil([&] { return ClientPixel(kAckBWire) == kYellow; }, 5s) &&
+           WaitUntil([&] { return ClientPixel(kAckBWire) == kBlack; }, 5s);
   };
   ASSERT_TRUE(passGoesBy()) << "the run goes at its pace";
   screen.RequestMaximised(*window, true);
   ASSERT_TRUE(WaitUntil([&] { return MaximisedAndFilling(); }, 5s));
   EXPECT_TRUE(passGoesBy()) << "maximised";
-  EXPECT_EQ(ClientPixel(650, 50), kYellow) << "Ready stays lit";
+  EXPECT_EQ(ClientPixel(kReadyWire), kYellow) << "Ready stays lit";
   screen.RequestMaximised(*window, false);
   ASSERT_TRUE(WaitUntil([&] { return Normal(); }, 5s));
   EXPECT_TRUE(passGoesBy()) << "restored";
-  EXPECT_EQ(ClientPixel(650, 50), kYellow);
+  EXPECT_EQ(ClientPixel(kReadyWire), kYellow);
 }

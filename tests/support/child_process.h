@@ -38,7 +38,7 @@ class ChildProcess {
           unsetenv(name.c_str());
       }
       std::vector<char*> argv;
-      argv.push_back(const_cast<char*>("vebra"));
+      argv.push_back(const_cast<char*>(path.c_str()));
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       execv(path.c_str(), argv.data());
@@ -75,6 +75,12 @@ class ChildProcess {
     }
     Drain();
     return status_;
+  }
+  // The exit code, once the program has ended within `limit`; -1 if a signal ended it.
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit) {
+    const std::optional<int> status = Wait(limit);
+    if (!status) return std::nullopt;
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   }
   // Asks the program to end (SIGTERM) and waits for it.
   std::optional<int> Terminate(std::chrono::milliseconds limit) {

@@ -2,6 +2,8 @@
 // windows, their properties and frames, the screen's pixels, and the pointer and keyboard.
 #pragma once
 
+#include "support/polling.h"
+
 // Xlib defines macros (None, Status, Bool, ...) that clash with other headers: include it last.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,15 +21,9 @@
 
 namespace testing_support {
 
-// Waits until `condition` holds, up to `limit`; returns whether it held.
-inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
+struct Point {
+  int x = 0, y = 0;
+};
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -35,6 +31,9 @@ struct Rect {
   int Bottom() const { return y + height; }  // exclusive
   bool Contains(const Rect& r) const {
     return r.x >= x && r.y >= y && r.Right() <= Right() && r.Bottom() <= Bottom();
+  }
+  bool Contains(int px, int py) const {
+    return px >= x && py >= y && px < Right() && py < Bottom();
   }
   bool operator==(const Rect&) const = default;
 };
@@ -52,6 +51,7 @@ struct Image {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                   static_cast<std::size_t>(x)];
   }
+  bool operator==(const Image&) const = default;
 };
 
 // Where two images of the same size first differ, or "" when they do not.
@@ -99,6 +99,12 @@ class XDisplay {
 
   // The viewable client window titled `title`, searched through the whole tree.
   std::optional<Window> Find(const char* title) { return Find(Root(), title); }
+  // The same, once it is there within `limit`.
+  std::optional<Window> WaitForWindow(const char* title, std::chrono::milliseconds limit) {
+    std::optional<Window> found;
+    WaitUntil([&] { return (found = Find(title)).has_value(); }, limit);
+    return found;
+  }
 
   // The client area of `w` on the screen.
   Rect ClientRect(Window w) {
@@ -236,6 +242,7 @@ class XDisplay {
     const Rect r = ClientRect(w);
     return Pixel(r.x + x, r.y + y);
   }
+  unsigned long Pixel(Window w, Point p) { return Pixel(w, p.x, p.y); }
   Image Grab(Window w) { return Grab(ClientRect(w)); }
   void MovePointer(Window w, int x, int y) {
     const Rect r = ClientRect(w);
@@ -245,6 +252,7 @@ class XDisplay {
     const Rect r = ClientRect(w);
     Click(r.x + x, r.y + y);
   }
+  void Click(Window w, Point p) { Click(w, p.x, p.y); }
 
   // What a window manager sends for the close button, the system menu's Close and Alt+F4.
   void RequestClose(Window w) {
