@@ -5,94 +5,55 @@
 // Wine sees none of this machine's faces, only a bitmap "MS Sans Serif" as Windows has, so the
 // window is drawn in those the folder ships.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Xlib last: its macros clash with the headers above.
-#include "support/x_display.h"
+#include "support/on_screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+using testing_support::Env;
+using testing_support::HoldsFor;
 using testing_support::Image;
+using testing_support::kAckBWire;
+using testing_support::kBlack;
+using testing_support::kKbWire;
+using testing_support::kReadyWire;
+using testing_support::kStartButton;
+using testing_support::kStopButton;
+using testing_support::kYellow;
+using testing_support::Rect;
+using testing_support::Settled;
+using testing_support::WaitForFirstPicture;
 using testing_support::WaitUntil;
 using testing_support::XDisplay;
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-// A child process, its output discarded; killed if it is still running at the end.
-class Process {
- public:
-  Process(const std::vector<std::string>& argv,
-          const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-    }
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-  ~Process() {
-    if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  // The exit code, once the process has ended within `limit`; -1 if it died of a signal.
-  std::optional<int> Wait(std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!status_ && Clock::now() < end) {
-      int raw = 0;
-      if (waitpid(pid_, &raw, WNOHANG) == pid_)
-        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-      else
-        std::this_thread::sleep_for(20ms);
-    }
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
-
 // A Windows program under Wine, seeing only the faces of the Wine prefix and its own.
-std::vector<std::pair<std::string, std::string>> WineEnv() {
-  return {{"FONTCONFIG_FILE", Env("VEBRA_WINE_FONTCONFIG")}};
-}
-std::unique_ptr<Process> StartWine(std::vector<std::string> args) {
-  args.insert(args.begin(), Env("VEBRA_WINE"));
-  return std::make_unique<Process>(args, WineEnv());
+std::unique_ptr<ChildProcess> StartWine(const std::vector<std::string>& args,
+                                        std::vector<testing_support::EnvChange> env = {}) {
+  env.emplace_back("FONTCONFIG_FILE", Env("VEBRA_WINE_FONTCONFIG"));
+  return std::make_unique<ChildProcess>(Env("VEBRA_WINE"), args, env);
 }
 
-struct Rect {
+// A part of the window, named as in the layout, in client coordinates.
+struct Part {
   const char* name;
-  int x, y, w, h;
+  Rect box;
 };
 
 // An image as a binary PPM, for a person to look at the two builds side by side.
@@ -127,74 +88,65 @@ std::vector<std::uint32_t> LargestIcon(XDisplay& screen, Window w) {
   return largest;
 }
 
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kYellow = 0xFFFF00;
-// Points on the Ready, KB and ACK(b) wires, and the centres of the Start and Stop buttons
-// (client coordinates).
-constexpr int kReadyX = 650, kReadyY = 50;
-constexpr int kKbX = 650, kKbY = 116;
-constexpr int kAckBX = 650, kAckBY = 178;
-constexpr int kStartX = 776 + 16 + 40, kStartY = 24 + 184 + 12;
-constexpr int kStopX = 776 + 16 + 40, kStopY = 24 + 224 + 12;
-
 // Every wire of the window, in client coordinates: the grouped ones and the three overline bars
 // inside the PPI block (at 376, 24).
-const Rect kWires[] = {
-    {"Shape2", 152, 49, 225, 3},  {"Shape4", 512, 49, 265, 3},   {"Shape5", 144, 97, 233, 3},
-    {"Shape8", 336, 129, 41, 3},  {"Shape10", 144, 153, 233, 3}, {"Shape11", 320, 185, 57, 3},
-    {"Shape13", 176, 193, 65, 3}, {"Shape14", 192, 281, 49, 3},  {"Shape15", 192, 200, 4, 81},
-    {"Shape17", 296, 225, 81, 3}, {"Shape19", 512, 273, 265, 3}, {"Shape34", 512, 177, 265, 3},
-    {"Shape41", 512, 82, 265, 5}, {"Shape1", 512, 114, 265, 5},  {"Shape3", 512, 241, 265, 3},
-    {"Shape9", 512, 209, 265, 3}, {"Shape12", 320, 154, 4, 31},  {"Shape16", 336, 106, 4, 25},
-    {"Shape18", 176, 155, 4, 38}, {"Shape6", 384, 89, 33, 3},    {"Shape7", 384, 121, 25, 3},
-    {"Shape22", 384, 217, 25, 3},
+const Part kWires[] = {
+    {"Shape2", {152, 49, 225, 3}},   {"Shape4", {512, 49, 265, 3}},
+    {"Shape5", {144, 97, 233, 3}},   {"Shape8", {336, 129, 41, 3}},
+    {"Shape10", {144, 153, 233, 3}}, {"Shape11", {320, 185, 57, 3}},
+    {"Shape13", {176, 193, 65, 3}},  {"Shape14", {192, 281, 49, 3}},
+    {"Shape15", {192, 200, 4, 81}},  {"Shape17", {296, 225, 81, 3}},
+    {"Shape19", {512, 273, 265, 3}}, {"Shape34", {512, 177, 265, 3}},
+    {"Shape41", {512, 82, 265, 5}},  {"Shape1", {512, 114, 265, 5}},
+    {"Shape3", {512, 241, 265, 3}},  {"Shape9", {512, 209, 265, 3}},
+    {"Shape12", {320, 154, 4, 31}},  {"Shape16", {336, 106, 4, 25}},
+    {"Shape18", {176, 155, 4, 38}},  {"Shape6", {384, 89, 33, 3}},
+    {"Shape7", {384, 121, 25, 3}},   {"Shape22", {384, 217, 25, 3}},
 };
 
 // The boxes of the arrowheads and of the junction and ellipsis dots.
-const Rect kGlyphs[] = {
-    {"Label5", 360, 32, 21, 37},   {"Label6", 144, 32, 21, 37},   {"Label12", 512, 32, 21, 37},
-    {"Label11", 360, 80, 21, 37},  {"Label16", 360, 112, 21, 37}, {"Label19", 360, 136, 21, 37},
-    {"Label20", 360, 168, 21, 37}, {"Label23", 224, 176, 21, 37}, {"Label24", 224, 264, 21, 37},
-    {"Label26", 360, 208, 21, 37}, {"Label77", 512, 56, 24, 53},  {"Label8", 752, 88, 24, 53},
-    {"Label10", 760, 192, 21, 37}, {"Label28", 760, 256, 21, 37}, {"Label31", 512, 160, 21, 37},
-    {"Label32", 512, 224, 21, 37}, {"Label60", 328, 32, 19, 97},  {"Label64", 184, 128, 19, 97},
-    {"Label66", 312, 88, 19, 97},  {"Label9", 208, 152, 19, 97},  {"Label22", 208, 168, 19, 97},
-    {"Label73", 208, 184, 19, 97},
+const Part kGlyphs[] = {
+    {"Label5", {360, 32, 21, 37}},   {"Label6", {144, 32, 21, 37}},
+    {"Label12", {512, 32, 21, 37}},  {"Label11", {360, 80, 21, 37}},
+    {"Label16", {360, 112, 21, 37}}, {"Label19", {360, 136, 21, 37}},
+    {"Label20", {360, 168, 21, 37}}, {"Label23", {224, 176, 21, 37}},
+    {"Label24", {224, 264, 21, 37}}, {"Label26", {360, 208, 21, 37}},
+    {"Label77", {512, 56, 24, 53}},  {"Label8", {752, 88, 24, 53}},
+    {"Label10", {760, 192, 21, 37}}, {"Label28", {760, 256, 21, 37}},
+    {"Label31", {512, 160, 21, 37}}, {"Label32", {512, 224, 21, 37}},
+    {"Label60", {328, 32, 19, 97}},  {"Label64", {184, 128, 19, 97}},
+    {"Label66", {312, 88, 19, 97}},  {"Label9", {208, 152, 19, 97}},
+    {"Label22", {208, 168, 19, 97}}, {"Label73", {208, 184, 19, 97}},
 };
 
 // The blocks, windows of their own over the wires of the window.
-const Rect kBlocks[] = {{"Panel1", 64, 24, 81, 153},
-                        {"Panel2", 376, 24, 137, 281},
-                        {"Panel3", 776, 24, 113, 273},
-                        {"Panel4", 240, 176, 57, 121}};
-
-bool Inside(const Rect& r, int x, int y) {
-  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
+const Part kBlocks[] = {{"Panel1", {64, 24, 81, 153}},
+                        {"Panel2", {376, 24, 137, 281}},
+                        {"Panel3", {776, 24, 113, 273}},
+                        {"Panel4", {240, 176, 57, 121}}};
 
 // Dark enough to be the inside of a black glyph rather than its anti-aliased rim.
 bool Ink(unsigned long rgb) {
   return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 64;
 }
 
-// The window as the program draws it right after start, once the Ready wire is drawn.
+// The window's first picture, once the program has drawn it whole: the Ready wire drawn and
+// the picture unchanged for a while.
 std::optional<Image> FirstScreen(XDisplay& screen,
-                                 const std::function<std::unique_ptr<Process>()>& start,
+                                 const std::function<std::unique_ptr<ChildProcess>()>& start,
                                  std::pair<int, int>* size = nullptr) {
   auto program = start();
-  std::optional<Window> window;
-  if (!WaitUntil([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s)) return {};
-  if (!WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s)) return {};
-  std::this_thread::sleep_for(500ms);  // the rest of the first paint
+  const std::optional<Window> window = WaitForFirstPicture(screen, 70s);
+  if (!window) return {};
+  Image shot = Settled([&] { return screen.Grab(*window); }, 300ms, 10s);
   if (size) *size = {screen.ClientRect(*window).width, screen.ClientRect(*window).height};
-  Image shot = screen.Grab(*window);
   screen.RequestClose(*window);
   program->Wait(10s);
-  WaitUntil([&] { return !screen.Find("Vebra").has_value(); }, 10s);
+  WaitUntil([&] { return !screen.Find(testing_support::kWindowTitle).has_value(); }, 10s);
   return shot;
 }
 
-std::unique_ptr<Process> StartWindowsBuild() {
+std::unique_ptr<ChildProcess> StartWindowsBuild() {
   return StartWine({Env("VEBRA_WINDOWS_BUILD") + "/Vebra/vebra.exe"});
 }
 
@@ -202,17 +154,20 @@ class UnderWine : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(screen.Open()) << "these tests need an X server in DISPLAY";
-    ASSERT_TRUE(WaitUntil([&] { return !screen.Find("Vebra").has_value(); }, 20s))
+    ASSERT_TRUE(
+        WaitUntil([&] { return !screen.Find(testing_support::kWindowTitle).has_value(); }, 20s))
         << "the window of an earlier test is still there";
   }
   // Starts the Windows build and waits for its window with the wires drawn.
   void Start() {
     program = StartWindowsBuild();
-    ASSERT_TRUE(WaitUntil([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s));
-    ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s));
+    window = WaitForFirstPicture(screen, 70s);
+    ASSERT_TRUE(window) << "no window with its wires drawn: " << program->Stderr();
   }
+  bool Lit(testing_support::Point p) { return screen.Pixel(*window, p) == kYellow; }
+  bool Dark(testing_support::Point p) { return screen.Pixel(*window, p) == kBlack; }
   XDisplay screen;
-  std::unique_ptr<Process> program;
+  std::unique_ptr<ChildProcess> program;
   std::optional<Window> window;
 };
 
@@ -223,8 +178,9 @@ TEST_F(UnderWine, DrawsWiresDotsAndArrowheadsWhereTheLinuxBuildDoes) {
   const auto windows = FirstScreen(screen, StartWindowsBuild, &size);
   ASSERT_TRUE(windows) << "vebra.exe showed no window with its wires drawn";
   EXPECT_EQ(size, std::make_pair(917, 626)) << "the client area at 96 dpi";
-  const auto linux_build = FirstScreen(
-      screen, [] { return std::make_unique<Process>(std::vector<std::string>{VEBRA_BINARY}); });
+  const auto linux_build = FirstScreen(screen, [] {
+    return std::make_unique<ChildProcess>(VEBRA_BINARY, std::vector<std::string>{});
+  });
   ASSERT_TRUE(linux_build) << "the Linux build showed no window";
   if (const std::string dir = Env("VEBRA_WINE_SHOTS"); !dir.empty()) {
     SavePpm(*windows, dir + "/windows.ppm");
@@ -235,14 +191,13 @@ TEST_F(UnderWine, DrawsWiresDotsAndArrowheadsWhereTheLinuxBuildDoes) {
 
   // Wires: every pixel that neither an arrowhead, a dot nor a block lies over is the same in both,
   // and black.
-  for (const Rect& wire : kWires) {
+  for (const auto& [name, wire] : kWires) {
     int differing = 0, notBlack = 0;
-    for (int y = wire.y; y < wire.y + wire.h; ++y)
-      for (int x = wire.x; x < wire.x + wire.w; ++x) {
-        const auto over = [&](const Rect& r) { return Inside(r, x, y); };
-        const auto overOnlyHere = [&](const Rect& block) {
-          return Inside(block, x, y) && !(Inside(block, wire.x, wire.y) &&
-                                          Inside(block, wire.x + wire.w - 1, wire.y + wire.h - 1));
+    for (int y = wire.y; y < wire.Bottom(); ++y)
+      for (int x = wire.x; x < wire.Right(); ++x) {
+        const auto over = [&](const Part& part) { return part.box.Contains(x, y); };
+        const auto overOnlyHere = [&](const Part& block) {
+          return block.box.Contains(x, y) && !block.box.Contains(wire);
         };
         if (std::any_of(std::begin(kGlyphs), std::end(kGlyphs), over) ||
             std::any_of(std::begin(kBlocks), std::end(kBlocks), overOnlyHere))
@@ -250,17 +205,17 @@ TEST_F(UnderWine, DrawsWiresDotsAndArrowheadsWhereTheLinuxBuildDoes) {
         differing += windows->At(x, y) != linux_build->At(x, y);
         notBlack += windows->At(x, y) != kBlack;
       }
-    EXPECT_EQ(differing, 0) << wire.name;
-    EXPECT_EQ(notBlack, 0) << wire.name;
+    EXPECT_EQ(differing, 0) << name;
+    EXPECT_EQ(notBlack, 0) << name;
   }
 
   // Arrowheads and dots: the glyphs are rasterised by Windows' font engine here and by FreeType
   // on Linux, so their anti-aliased rims may differ; their ink must cover the same pixels, give
   // or take that rim.
-  for (const Rect& glyph : kGlyphs) {
+  for (const auto& [name, glyph] : kGlyphs) {
     int differing = 0, inkBoth = 0, inkOnlyOne = 0;
-    for (int y = glyph.y; y < glyph.y + glyph.h; ++y)
-      for (int x = glyph.x; x < glyph.x + glyph.w; ++x) {
+    for (int y = glyph.y; y < glyph.Bottom(); ++y)
+      for (int x = glyph.x; x < glyph.Right(); ++x) {
         const unsigned long w = windows->At(x, y), l = linux_build->At(x, y);
         differing += w != l;
         if (Ink(w) && Ink(l))
@@ -268,38 +223,36 @@ TEST_F(UnderWine, DrawsWiresDotsAndArrowheadsWhereTheLinuxBuildDoes) {
         else if (Ink(w) != Ink(l))
           ++inkOnlyOne;
       }
-    std::printf("%-8s %4d of %4d pixels differ; ink in both %4d, in one only %3d\n", glyph.name,
-                differing, glyph.w * glyph.h, inkBoth, inkOnlyOne);
-    EXPECT_GT(inkBoth, 0) << glyph.name << " drawn";
-    EXPECT_LE(inkOnlyOne * 10, inkBoth) << glyph.name;
+    std::printf("%-8s %4d of %4d pixels differ; ink in both %4d, in one only %3d\n", name,
+                differing, glyph.width * glyph.height, inkBoth, inkOnlyOne);
+    EXPECT_GT(inkBoth, 0) << name << " drawn";
+    EXPECT_LE(inkOnlyOne * 10, inkBoth) << name;
   }
 }
 
 TEST_F(UnderWine, StartLightsTheReadyLineOnePeriodLater) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const auto clicked = Clock::now();
-  screen.Click(*window, kStartX, kStartY);
-  std::this_thread::sleep_until(clicked + 400ms);
-  EXPECT_EQ(screen.Pixel(*window, kReadyX, kReadyY), kBlack) << "nothing changes at once";
-  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kYellow; }, 5s));
+  screen.Click(*window, kStartButton);
+  EXPECT_TRUE(HoldsFor([&] { return Dark(kReadyWire); }, 300ms)) << "nothing changes at once";
+  ASSERT_TRUE(WaitUntil([&] { return Lit(kReadyWire); }, 5s));
   EXPECT_GE(Clock::now() - clicked, 900ms) << "one period of 1000 ms after Start";
 }
 
 TEST_F(UnderWine, StopEndsTheRunAtTheEndOfItsPass) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  screen.Click(*window, kStartX, kStartY);
+  screen.Click(*window, kStartButton);
   // Tick 3 lights KB: the first pass has begun. Stop now lets it light ACK(b) on tick 5 and
   // darkens everything on tick 6, the end of the pass; then nothing lights again.
-  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kKbX, kKbY) == kYellow; }, 8s));
-  screen.Click(*window, kStopX, kStopY);
-  EXPECT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kAckBX, kAckBY) == kYellow; }, 5s))
-      << "the pass runs to its end";
-  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 5s));
-  EXPECT_EQ(screen.Pixel(*window, kKbX, kKbY), kBlack);
-  EXPECT_EQ(screen.Pixel(*window, kAckBX, kAckBY), kBlack);
-  std::this_thread::sleep_for(2500ms);
-  EXPECT_EQ(screen.Pixel(*window, kReadyX, kReadyY), kBlack) << "the run has ended";
-  EXPECT_EQ(screen.Pixel(*window, kKbX, kKbY), kBlack) << "the run has ended";
+  ASSERT_TRUE(WaitUntil([&] { return Lit(kKbWire); }, 8s));
+  screen.Click(*window, kStopButton);
+  EXPECT_TRUE(WaitUntil([&] { return Lit(kAckBWire); }, 5s)) << "the pass runs to its end";
+  ASSERT_TRUE(WaitUntil([&] { return Dark(kReadyWire); }, 5s));
+  EXPECT_TRUE(Dark(kKbWire));
+  EXPECT_TRUE(Dark(kAckBWire));
+  // Two and a half periods: a run going on would light KB again within one.
+  EXPECT_TRUE(HoldsFor([&] { return Dark(kReadyWire) && Dark(kKbWire); }, 2500ms))
+      << "the run has ended";
 }
 
 TEST_F(UnderWine, TheWindowCarriesTheProjectsIcon) {
@@ -318,27 +271,21 @@ TEST_F(UnderWine, TheWindowCarriesTheProjectsIcon) {
 
 TEST_F(UnderWine, ClosingTheWindowEndsTheProcessWithStatusZero) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  screen.Click(*window, kStartX, kStartY);
-  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kYellow; }, 5s));
+  screen.Click(*window, kStartButton);
+  ASSERT_TRUE(WaitUntil([&] { return Lit(kReadyWire); }, 5s));
   screen.RequestClose(*window);
-  const auto status = program->Wait(10s);
+  const auto status = program->WaitForExit(10s);
   ASSERT_TRUE(status.has_value()) << "still running after the close request";
   EXPECT_EQ(*status, 0);
 }
 
-// What vebra.exe prints on standard output when started with `args` in the language `lang`, and
-// its exit status.
-std::pair<std::string, int> RunFromTerminal(const std::string& lang, const std::string& args) {
-  const std::string command = "LANG=" + lang + " FONTCONFIG_FILE='" + Env("VEBRA_WINE_FONTCONFIG") +
-                              "' '" + Env("VEBRA_WINE") + "' '" + Env("VEBRA_WINDOWS_BUILD") +
-                              "/Vebra/vebra.exe' " + args + " 2>/dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {"", -1};
-  std::string out;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  const int status = pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+// What vebra.exe prints on standard output when started with `arg` in the language `lang`, and
+// its exit status (-1 when it did not end).
+std::pair<std::string, int> RunFromTerminal(const std::string& lang, const std::string& arg) {
+  const auto program =
+      StartWine({Env("VEBRA_WINDOWS_BUILD") + "/Vebra/vebra.exe", arg}, {{"LANG", lang}});
+  const std::optional<int> status = program->WaitForExit(60s);
+  return {program->Stdout(), status.value_or(-1)};
 }
 
 // A windowed Windows program has no console of its own: what it prints for --help, --version
@@ -346,7 +293,7 @@ std::pair<std::string, int> RunFromTerminal(const std::string& lang, const std::
 TEST(FromATerminal, HelpVersionAndAWrongOptionAnswerInTheUsersLanguage) {
   struct Case {
     const char* lang;
-    const char* args;
+    const char* arg;
     const char* printed;  // a line of what it prints; "" for nothing
     int status;
   } const cases[] = {
@@ -356,8 +303,8 @@ TEST(FromATerminal, HelpVersionAndAWrongOptionAnswerInTheUsersLanguage) {
       {"C.UTF-8", "--bogus", "", 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.lang) + " " + c.args);
-    const auto [out, status] = RunFromTerminal(c.lang, c.args);
+    SCOPED_TRACE(std::string(c.lang) + " " + c.arg);
+    const auto [out, status] = RunFromTerminal(c.lang, c.arg);
     EXPECT_EQ(status, c.status);
     if (*c.printed)
       EXPECT_NE(out.find(c.printed), std::string::npos) << out;
@@ -374,7 +321,7 @@ TEST_F(UnderWine, InstallerInstallsSilentlyAndUninstallsCleanly) {
   const fs::path shortcut =
       driveC / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Vebra.lnk";
   const std::string key = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vebra)";
-  const auto registered = [&] { return StartWine({"reg", "query", key})->Wait(60s); };
+  const auto registered = [&] { return StartWine({"reg", "query", key})->WaitForExit(60s); };
   fs::remove_all(installed);  // left by an earlier run that failed half-way
   fs::remove(shortcut);
 
@@ -382,7 +329,7 @@ TEST_F(UnderWine, InstallerInstallsSilentlyAndUninstallsCleanly) {
   for (const auto& entry : fs::directory_iterator(Env("VEBRA_WINDOWS_BUILD")))
     if (entry.path().filename().string().ends_with("-setup.exe")) setup = entry.path();
   ASSERT_TRUE(setup) << "no installer in the Windows build";
-  ASSERT_EQ(StartWine({setup->string(), "/S"})->Wait(120s), std::optional<int>(0));
+  ASSERT_EQ(StartWine({setup->string(), "/S"})->WaitForExit(120s), std::optional<int>(0));
 
   for (const char* file :
        {"vebra.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
@@ -394,13 +341,13 @@ TEST_F(UnderWine, InstallerInstallsSilentlyAndUninstallsCleanly) {
   EXPECT_EQ(registered(), std::optional<int>(0)) << "listed among the installed programs";
 
   program = StartWine({R"(C:\Program Files\Vebra\vebra.exe)"});
-  ASSERT_TRUE(WaitUntil([&] { return (window = screen.Find("Vebra")).has_value(); }, 60s));
-  ASSERT_TRUE(WaitUntil([&] { return screen.Pixel(*window, kReadyX, kReadyY) == kBlack; }, 10s));
+  window = WaitForFirstPicture(screen, 70s);
+  ASSERT_TRUE(window) << "the installed program showed no window with its wires drawn";
   screen.RequestClose(*window);
-  ASSERT_EQ(program->Wait(10s), std::optional<int>(0));
+  ASSERT_EQ(program->WaitForExit(10s), std::optional<int>(0));
 
   // The uninstaller copies itself away and runs from there, so the first process ends at once.
-  ASSERT_EQ(StartWine({(installed / "uninstall.exe").string(), "/S"})->Wait(60s),
+  ASSERT_EQ(StartWine({(installed / "uninstall.exe").string(), "/S"})->WaitForExit(60s),
             std::optional<int>(0));
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(installed); }, 60s))
       << "left behind in the installation folder";
