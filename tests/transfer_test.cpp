@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QBackingStore>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
 #include <QScreen>
@@ -345,11 +344,9 @@ TEST_F(Sequencer, StartAndStopCases) {
 
 TEST_F(Sequencer, StartDuringARunKeepsTheTimersRhythm) {
   Start();
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 60) QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.main->RemainingTime() <= 950; }, 2000))
+      << "part of the period passes";
   const int before = form.main->RemainingTime();
-  ASSERT_LE(before, 950) << "part of the period has passed";
   Start();
   EXPECT_LE(form.main->RemainingTime(), before) << "the countdown was not restarted";
   EXPECT_EQ(Phase, 0);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QProxyStyle>
 #include <QSlider>
@@ -128,11 +127,9 @@ TEST(TimerHandler, ANewHandlerTakesTheRunningCountdownAndNoneStopsIt) {
   int firstTicks = 0, secondTicks = 0;
   timer.SetOnTimer([&](TObject*) { ++firstTicks; });
   ASSERT_TRUE(timer.Active());
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 60) QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timer.RemainingTime() <= 950; }, 2000))
+      << "part of the period passes";
   const int before = timer.RemainingTime();
-  ASSERT_LE(before, 950);
   timer.SetOnTimer([&](TObject*) { ++secondTicks; });
   EXPECT_LE(timer.RemainingTime(), before) << "the countdown is not restarted";
   timer.SetOnTimer(nullptr);

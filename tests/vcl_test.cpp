@@ -365,9 +365,9 @@ TEST(Timer, NewIntervalRestartsTheCountdownAndTheSameIntervalDoesNot) {
   EXPECT_TRUE(timer.Enabled());
   EXPECT_EQ(timer.Interval(), 1000);
   ASSERT_TRUE(timer.Active());
-  QTest::qWait(120);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timer.RemainingTime() <= 900; }, 2000))
+      << "part of the period passes";
   const int before = timer.RemainingTime();
-  EXPECT_LE(before, 900);
   timer.SetInterval(1000);
   timer.SetEnabled(true);
   EXPECT_LE(timer.RemainingTime(), before) << "same values leave the countdown alone";

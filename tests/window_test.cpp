@@ -113,9 +113,9 @@ TEST_F(Window, SliderKeysAndChannelClicksSetThePeriod) {
 
 TEST_F(Window, ANewPeriodRestartsTheCountdownAndTheSamePeriodDoesNot) {
   QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
-  QTest::qWait(120);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.main->RemainingTime() < 900; }, 2000))
+      << "part of the period passes";
   const int running = form.main->RemainingTime();
-  ASSERT_LT(running, 900);
   // The end of an action on the slider that moved nothing writes the period it already has.
   QTest::mouseRelease(Slider(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(form.main->Interval(), 1000);
