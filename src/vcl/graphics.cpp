@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "font_files.h"
+
 namespace vcl {
 
 namespace {
@@ -129,6 +131,7 @@ void TFont::Assign(const TFont& other) {
 
 const QFont& TFont::ToQFont() const {
   if (qfontVersion_ != shapeVersion_) {
+    font_files::PreferConfiguredFile(name_, style_ == TFontStyle::Bold);
     qfont_ = QFont(name_);
     qfont_.setPixelSize(height_);
     qfont_.setBold(style_ == TFontStyle::Bold);

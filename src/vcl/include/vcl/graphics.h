@@ -89,7 +89,8 @@ class TFont {
   void Assign(const TFont& other);
   void SetOnChange(TChangeEvent handler) { onChange_ = std::move(handler); }
 
-  // The Qt font with this face, pixel size, weight and stretch.
+  // The Qt font with this face, pixel size, weight and stretch, drawn from the file the system's
+  // font configuration prefers for that face where several generations of it are installed.
   const QFont& ToQFont() const;
   // Changes whenever a property that affects the glyphs' shapes or sizes changes (all but the
   // colour); no two fonts share a value, so it can key a cache of measurements.

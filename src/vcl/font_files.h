@@ -1,0 +1,17 @@
+// Which font file the system's font configuration means for a family. Qt's font database keeps
+// one file per family and style: where two generations of a face are installed side by side
+// (Debian's fonts-liberation beside fonts-liberation2, say) it draws with whichever file it listed
+// last, which need not be the one the configuration prefers.
+#pragma once
+
+#include <QString>
+
+namespace vcl::font_files {
+
+// Makes Qt draw the family in this weight (upright, normal width) from the file the font
+// configuration prefers, where several files hold that family and style; where one or none does,
+// changes nothing. Each family and weight is looked at once per process; needs the application
+// object to change anything. Without fontconfig (Windows) it does nothing.
+void PreferConfiguredFile(const QString& family, bool bold);
+
+}  // namespace vcl::font_files
