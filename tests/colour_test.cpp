@@ -1,6 +1,6 @@
 // Colours that must stay readable on a projector: the count displays' greyed digits, and the
 // keyboard focus marks of the slider and the buttons against what surrounds them (at least 3:1,
-// the contrast asked of a focus indicator).
+// the contrast asked of a focus indicator; the slider's two pixels thick).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -112,12 +112,16 @@ TEST_F(Colours, SliderFocusMarkStandsOutFromTheWindowAndTheThumb) {
     const QRgb mark = StrongestOnOutline(focused, thumb.adjusted(1, 1, -1, -1), thumbFace);
     EXPECT_GE(Contrast(mark, window), 3.0) << "at " << position;
     EXPECT_GE(Contrast(mark, thumbFace), 3.0) << "at " << position;
-    for (const QPoint& side : {QPoint(thumb.left() + 1, thumb.center().y()),
-                               QPoint(thumb.right() - 1, thumb.center().y()),
-                               QPoint(thumb.center().x(), thumb.top() + 1),
-                               QPoint(thumb.center().x(), thumb.bottom() - 1)}) {
-      EXPECT_EQ(focused.pixel(side), mark)
-          << "at " << position << ", side " << side.x() << "," << side.y();
+    // Two pixels thick on every side, as a focus indicator must be to be seen from afar: the
+    // outermost row and the one inside it.
+    const QPoint c = thumb.center();
+    for (int depth : {1, 2}) {
+      for (const QPoint& side :
+           {QPoint(thumb.left() + depth, c.y()), QPoint(thumb.right() - depth, c.y()),
+            QPoint(c.x(), thumb.top() + depth), QPoint(c.x(), thumb.bottom() - depth)}) {
+        EXPECT_EQ(focused.pixel(side), mark)
+            << "at " << position << ", " << depth << " in at " << side.x() << "," << side.y();
+      }
     }
     form.Button1->Widget()->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
