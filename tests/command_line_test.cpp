@@ -130,12 +130,14 @@ TEST(CommandLine, WhatItCannotAcceptIsOneLineNamingItWithTheHintAndStatusTwo) {
   struct Case {
     QStringList args;
     const char* named;
+    const char* says;  // what is wrong with it
   };
   const Case cases[] = {
-      {{QStringLiteral("--frobnicate")}, "'--frobnicate'"},
-      {{QStringLiteral("-x")}, "'-x'"},
-      {{QStringLiteral("notes.txt")}, "'notes.txt'"},
-      {{QStringLiteral("-platform")}, "'-platform'"},
+      {{QStringLiteral("--frobnicate")}, "'--frobnicate'", "unknown option"},
+      {{QStringLiteral("-x")}, "'-x'", "unknown option"},
+      {{QStringLiteral("notes.txt")}, "'notes.txt'", "unexpected argument"},
+      {{QStringLiteral("-platform")}, "'-platform'", "needs a value"},
+      {{QStringLiteral("-reverse"), QStringLiteral("--display")}, "'--display'", "needs a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
@@ -147,6 +149,7 @@ TEST(CommandLine, WhatItCannotAcceptIsOneLineNamingItWithTheHintAndStatusTwo) {
     EXPECT_TRUE(run.err.endsWith(u'\n'));
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("vebra: "))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.named))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("vebra --help"))) << run.err.toStdString();
   }
 }
