@@ -30,12 +30,13 @@ struct Case {
   const char* what;
   std::vector<EnvChange> env;
   const char* line;  // the whole line expected on standard error; "..." ends a prefix
+  std::vector<std::string> args = {};
 };
 
 // Runs `binary` under `env` and checks the failure line, the status and the silence elsewhere.
 void ExpectFailureLine(const std::string& binary, const Case& c, const fs::path& runtimeDir) {
   SCOPED_TRACE(c.what);
-  ChildProcess program(binary, {}, c.env);
+  ChildProcess program(binary, c.args, c.env);
   const auto status = program.Wait(20s);
   ASSERT_TRUE(status.has_value()) << "still running";
   ASSERT_TRUE(WIFEXITED(*status)) << "no abort, no core dump";
@@ -72,6 +73,15 @@ TEST(StartupFailure, EachCauseGetsItsOwnLine) {
       {"no display at all", Clean(rt, {}), "vebra: cannot open an X11 display: DISPLAY is not set"},
       {"an X server that is not there", Clean(rt, {{"DISPLAY", ":4711"}}),
        "vebra: cannot open the X11 display \":4711\""},
+      // Qt's own -display option names the display in place of DISPLAY.
+      {"-display naming an X server that is not there, DISPLAY unset",
+       Clean(rt, {}),
+       "vebra: cannot open the X11 display \":4711\"",
+       {"-display", ":4711"}},
+      {"-display naming an X server that is not there, DISPLAY naming another",
+       Clean(rt, {{"DISPLAY", ":4712"}}),
+       "vebra: cannot open the X11 display \":4711\"",
+       {"--display", ":4711"}},
       {"Wayland asked for, no compositor", Clean(rt, {{"QT_QPA_PLATFORM", "wayland"}}),
        "vebra: cannot connect to the Wayland display \"wayland-0\""},
       {"Wayland asked for, a named compositor that is not there",
