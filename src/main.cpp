@@ -44,8 +44,10 @@ int AnswerCommandLine(int argc, char** argv, const QString& program) {
 int main(int argc, char** argv) {
   // Every text from here on, --help and the failure line included, in the system's language.
   vcl::LoadTranslation(QStringLiteral(":/i18n"), QStringLiteral("vebra"));
-  const QString program =
-      argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QStringLiteral("vebra");
+  // The name every line the program prints about itself begins with: the file it was run as.
+  vcl::SetProgramName(argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()
+                               : QStringLiteral("vebra"));
+  const QString program = vcl::ProgramName();
   if (const int status = AnswerCommandLine(argc, argv, program); status >= 0) return status;
 
   vcl::TApplication application;

@@ -1,7 +1,6 @@
 // The main window: built from its stored layout, with its event handlers.
 #include "unit1.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "layout.h"
 #include "narration.h"
 #include "transfer.h"
+#include "vcl/console.h"
 #include "vcl/translate.h"
 
 TForm1* Form1 = nullptr;
@@ -48,9 +48,8 @@ struct Row {
 // A layout row that cannot be built: the tables are fixed when the program is built, so this is
 // a mistake in them, reported in one line before anything is shown.
 [[noreturn]] void BadRow(const Row& row, const QString& problem) {
-  std::fprintf(stderr, "%s: layout error in %s row %zu (%s): %s\n",
-               qPrintable(QCoreApplication::applicationName()), row.table, row.index + 1, row.name,
-               qPrintable(problem));
+  std::fprintf(stderr, "%s: layout error in %s row %zu (%s): %s\n", qPrintable(vcl::ProgramName()),
+               row.table, row.index + 1, row.name, qPrintable(problem));
   std::fflush(stderr);
   std::_Exit(1);
 }

@@ -7,6 +7,7 @@
 
 #include "layout.h"
 #include "unit1.h"
+#include "vcl/console.h"
 
 namespace {
 
@@ -113,11 +114,15 @@ TEST(LayoutRows, AWrongNameStopsTheBuildWithOneLineNamingTheRow) {
   };
   for (const BadTables& c : cases) {
     SCOPED_TRACE(c.what);
+    // The line begins with the name the program was started by, whatever class its windows have.
     EXPECT_EXIT(
         {
+          vcl::SetProgramName(QStringLiteral("started-as"));
+          vcl::TApplication application;
+          application.SetWindowClass(QStringLiteral("window-class"));
           TableForm form(c.controls, c.hints, c.accessible);
           form.Create();
         },
-        ::testing::ExitedWithCode(1), std::string(": ") + c.line + "\n$");
+        ::testing::ExitedWithCode(1), std::string("(^|\n)started-as: ") + c.line + "\n$");
   }
 }

@@ -2,13 +2,13 @@
 // saying why and exit status 1; the message loop.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
 #include "standard_error.h"
+#include "vcl/console.h"
 #include "vcl/display_failure.h"
 #include "vcl/forms.h"
 #include "vcl/translate.h"
@@ -16,7 +16,6 @@
 namespace vcl {
 
 namespace {
-const char* g_programName = "program";
 // What Qt said while the display was being opened, for the failure line.
 std::vector<PlatformMessage> g_platformMessages;
 
@@ -30,7 +29,7 @@ void OpenDisplayMessages(QtMsgType type, const QMessageLogContext& context, cons
   environment.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
   environment.runtimeDirSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
   const QString cause = DescribeDisplayFailure(g_platformMessages, environment);
-  standard_error::Write(QByteArray(g_programName) + ": " + cause.toLocal8Bit() + '\n');
+  standard_error::Write(ProgramName().toLocal8Bit() + ": " + cause.toLocal8Bit() + '\n');
   std::_Exit(1);
 }
 }  // namespace
@@ -48,10 +47,6 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(int& argc, char** argv) {
   if (QCoreApplication::instance() == nullptr) {
-    static QByteArray name;
-    name = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit()
-                    : QByteArray("program");
-    g_programName = name.constData();
     const QtMessageHandler previous = qInstallMessageHandler(OpenDisplayMessages);
     std::fflush(stderr);
     standard_error::Silence();
