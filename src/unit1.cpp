@@ -74,42 +74,40 @@ QIcon WindowIcon() {
   for (const QString& file : sizes.entryList(QDir::Files)) icon.addFile(sizes.filePath(file));
   return icon;
 }
-}  // namespace
 
-TForm1::TForm1(TComponent* owner) : TForm(owner) {}
+// The window's own properties.
+void ReadWindow(TForm1& form, const layout::WindowProperties& window) {
+  form.SetName("Form1");
+  form.SetCaption(window.caption);
+  form.SetColor(window.color);
+  layout::ApplyFont(window.font, form.Font());
+  form.SetBorderStyle(vcl::TBorderStyle::Single);
+  form.SetClientSize(window.clientWidth, window.clientHeight);
+  form.SetScreenPosition(window.screenLeft, window.screenTop);
+  form.SetIcon(WindowIcon());
+}
 
-void TForm1::ReadState() { ReadLayout(layout::MainWindow()); }
-
-void TForm1::ReadLayout(const layout::Tables& tables) {
-  const layout::WindowProperties& window = layout::kWindow;
-  SetName("Form1");
-  SetCaption(window.caption);
-  SetColor(window.color);
-  layout::ApplyFont(window.font, Font());
-  SetBorderStyle(vcl::TBorderStyle::Single);
-  SetClientSize(window.clientWidth, window.clientHeight);
-  SetScreenPosition(window.screenLeft, window.screenTop);
-  SetIcon(WindowIcon());
-
-  for (std::size_t index = 0; index < tables.controls.size(); ++index) {
-    const layout::ControlRow& row = tables.controls[index];
+// One control per row, in the rows' order, each into the member its row names.
+void ReadControls(TForm1& form, std::span<const layout::ControlRow> rows) {
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const layout::ControlRow& row = rows[index];
     const Row where{"control", index, row.name};
-    if (QString(row.name) == Name() || FindComponent(row.name)) {
+    if (QString(row.name) == form.Name() || form.FindComponent(row.name)) {
       BadRow(where, QStringLiteral("the name is taken by an earlier row"));
     }
     std::visit(
         [&](auto slot) {
-          using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
-          if (this->*slot) {
+          using Control = std::remove_pointer_t<std::remove_reference_t<decltype(form.*slot)>>;
+          if (form.*slot) {
             BadRow(where, QStringLiteral("its member was already made by an earlier row"));
           }
-          auto* control = new Control(this);
-          this->*slot = control;
+          auto* control = new Control(&form);
+          form.*slot = control;
           control->SetName(row.name);
           if constexpr (std::is_same_v<Control, TTimer>) {
             control->SetEnabled(row.other.enabled);
           } else {
-            auto* parent = Named<vcl::TWinControl>(*this, row.parent, "the parent", where);
+            auto* parent = Named<vcl::TWinControl>(form, row.parent, "the parent", where);
             layout::ApplyFont(row.font, control->Font());
             control->SetBounds(row.left, row.top, row.width, row.height);
             control->SetParent(parent);
@@ -121,19 +119,36 @@ void TForm1::ReadLayout(const layout::Tables& tables) {
         },
         row.slot);
   }
+}
 
-  for (std::size_t index = 0; index < tables.hints.size(); ++index) {
-    const layout::HintRow& row = tables.hints[index];
-    Named<vcl::TControl>(*this, row.control, "the control", {"hint", index, row.control})
+void ReadHints(TForm1& form, std::span<const layout::HintRow> rows) {
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const layout::HintRow& row = rows[index];
+    Named<vcl::TControl>(form, row.control, "the control", {"hint", index, row.control})
         ->SetHint(vcl::Translate("Layout", row.hint));
   }
-  for (std::size_t index = 0; index < tables.accessible.size(); ++index) {
-    const layout::AccessibleRow& row = tables.accessible[index];
-    auto* control = Named<vcl::TWinControl>(*this, row.control, "the windowed control",
+}
+
+void ReadAccessibleTexts(TForm1& form, std::span<const layout::AccessibleRow> rows) {
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const layout::AccessibleRow& row = rows[index];
+    auto* control = Named<vcl::TWinControl>(form, row.control, "the windowed control",
                                             {"accessible text", index, row.control});
     control->SetAccessibleName(vcl::Translate("Layout", row.name));
     control->SetAccessibleDescription(vcl::Translate("Layout", row.description));
   }
+}
+}  // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {}
+
+void TForm1::ReadState() { ReadLayout(layout::MainWindow()); }
+
+void TForm1::ReadLayout(const layout::Tables& tables) {
+  ReadWindow(*this, layout::kWindow);
+  ReadControls(*this, tables.controls);
+  ReadHints(*this, tables.hints);
+  ReadAccessibleTexts(*this, tables.accessible);
   CreateNarration(*this);
 
   // The event bindings stored with the layout; the slider's is attached after its position is
