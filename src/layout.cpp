@@ -247,9 +247,6 @@ const AccessibleRow kAccessible[] = {
 };
 }  // namespace
 
-std::span<const ControlRow> Controls() { return kControls; }
-std::span<const HintRow> Hints() { return kHints; }
-std::span<const AccessibleRow> AccessibleTexts() { return kAccessible; }
 Tables MainWindow() { return {kControls, kHints, kAccessible}; }
 
 }  // namespace layout

@@ -1,5 +1,6 @@
-// The main window's stored layout: the window's own properties, the fonts, and one row per
-// control in creation order. TForm1::ReadState reads it in one loop.
+// The main window's stored layout: the window's own properties, the fonts, one row per control in
+// creation order, and the hints and accessible texts, which name their controls. TForm1 reads
+// the tables in that order (TForm1::ReadLayout).
 #pragma once
 
 #include <span>
@@ -79,9 +80,6 @@ struct Tables {
 };
 
 extern const WindowProperties kWindow;
-std::span<const ControlRow> Controls();
-std::span<const HintRow> Hints();
-std::span<const AccessibleRow> AccessibleTexts();
 // The main window's stored layout.
 Tables MainWindow();
 
