@@ -12,20 +12,28 @@
 namespace faces {
 
 std::vector<layout::FaceSource> Missing() {
-  std::vector<layout::FaceSource> missing;
+  // The faces the fonts choose, each once.
+  std::vector<QString> chosen;
   for (int code = static_cast<int>(layout::FontCode::F11);
        code <= static_cast<int>(layout::FontCode::D80); ++code) {
     vcl::TFont font;
     layout::ApplyFont(static_cast<layout::FontCode>(code), font);
-    const QByteArray face = font.Name().toUtf8();
-    if (QFontDatabase::hasFamily(font.Name())) continue;
+    if (std::find(chosen.begin(), chosen.end(), font.Name()) == chosen.end())
+      chosen.push_back(font.Name());
+  }
+  // One look at the families the database holds settles the usual case, where all are there;
+  // only a face not among them costs a fontconfig substitution, which tells whether fontconfig
+  // serves another face under its name.
+  const QStringList installed = QFontDatabase::families();
+  std::vector<layout::FaceSource> missing;
+  for (const QString& face : chosen) {
+    if (installed.contains(face, Qt::CaseInsensitive) || QFontDatabase::hasFamily(face)) continue;
+    const QByteArray name = face.toUtf8();
     const auto sources = layout::Faces();
     const auto source =
-        std::find_if(sources.begin(), sources.end(), [&](const auto& s) { return face == s.face; });
-    if (source == sources.end()) continue;  // only a substitute can be missing, and all are listed
-    const bool known =
-        std::any_of(missing.begin(), missing.end(), [&](const auto& m) { return face == m.face; });
-    if (!known) missing.push_back(*source);
+        std::find_if(sources.begin(), sources.end(), [&](const auto& s) { return name == s.face; });
+    // Only a substitute can be missing, and all are listed.
+    if (source != sources.end()) missing.push_back(*source);
   }
   return missing;
 }
