@@ -1,8 +1,6 @@
 // The main window: built from its stored layout, with its event handlers.
 #include "unit1.h"
 
-#include <QDir>
-#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -12,6 +10,7 @@
 #include "narration.h"
 #include "transfer.h"
 #include "vcl/console.h"
+#include "vcl/icon.h"
 #include "vcl/translate.h"
 
 TForm1* Form1 = nullptr;
@@ -67,14 +66,6 @@ T* Named(TForm1& form, const char* name, const char* what, const Row& row) {
   return control;
 }
 
-// The program's icon at every size built into it.
-QIcon WindowIcon() {
-  QIcon icon;
-  const QDir sizes(QStringLiteral(":/icons"));
-  for (const QString& file : sizes.entryList(QDir::Files)) icon.addFile(sizes.filePath(file));
-  return icon;
-}
-
 // The window's own properties.
 void ReadWindow(TForm1& form, const layout::WindowProperties& window) {
   form.SetName("Form1");
@@ -84,7 +75,8 @@ void ReadWindow(TForm1& form, const layout::WindowProperties& window) {
   form.SetBorderStyle(vcl::TBorderStyle::Single);
   form.SetClientSize(window.clientWidth, window.clientHeight);
   form.SetScreenPosition(window.screenLeft, window.screenTop);
-  form.SetIcon(WindowIcon());
+  // The icon at every size built into the program, each file named by its size.
+  form.SetIcon(vcl::IconFromFolder(QStringLiteral(":/icons")));
 }
 
 // One control per row, in the rows' order, each into the member its row names.

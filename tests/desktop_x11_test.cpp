@@ -166,8 +166,17 @@ TEST_F(Desktop, FirstPositionPutsTheWholeWindowOnTheScreenAndKeepsItsPlaceWhereI
 }
 
 TEST_F(Desktop, IconAndClassAreTheOnesTheDesktopEntryNames) {
-  // _NET_WM_ICON: width, height, then ARGB pixels, for each size.
-  const std::vector<long> icon = screen.CardinalProperty(*window, "_NET_WM_ICON");
+  // _NET_WM_ICON: width, height, then ARGB pixels, for each size. The window carries one size
+  // from the start and the others from just after its first frame.
+  std::vector<long> icon;
+  const auto images = [&] {
+    icon = screen.CardinalProperty(*window, "_NET_WM_ICON");
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 2 <= icon.size(); ++count)
+      i += 2 + static_cast<std::size_t>(std::max(0L, icon[i] * icon[i + 1]));
+    return count;
+  };
+  WaitUntil([&] { return images() >= 5; }, 5s);
   std::map<long, std::vector<unsigned long>> sizes;
   for (std::size_t i = 0; i + 2 <= icon.size();) {
     const long w = icon[i], h = icon[i + 1];

@@ -4,19 +4,27 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "support/bare_form.h"
 #include "support/palette.h"
 #include "support/pixels.h"
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
+#include "vcl/icon.h"
 #include "vcl/label.h"
 #include "vcl/shape.h"
 #include "vcl/stdctrls.h"
@@ -374,6 +382,82 @@ TEST(Timer, NewIntervalRestartsTheCountdownAndTheSameIntervalDoesNot) {
   timer.SetInterval(500);
   EXPECT_GT(timer.RemainingTime(), 300) << "a new interval restarts the countdown";
   EXPECT_LE(timer.RemainingTime(), 500);
+}
+
+namespace {
+// The sizes of a window's icon, smallest first.
+std::vector<int> IconSizes(const QWidget* window) {
+  std::vector<int> sizes;
+  for (const QSize& size : window->windowIcon().availableSizes()) sizes.push_back(size.width());
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+// What a window's icon held at the moment its first paint event arrived.
+class IconAtFirstPaint : public QObject {
+ public:
+  explicit IconAtFirstPaint(QWidget* w) : window_(w) { w->installEventFilter(this); }
+  std::optional<std::vector<int>> sizes;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !sizes) sizes = IconSizes(window_);
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+}  // namespace
+
+TEST(IconFromFolder, EachFileServesItsSizeAndIsReadOnlyWhenAskedFor) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (int size : {48, 16, 32}) {
+    QPixmap image(size, size);
+    image.fill(Qt::yellow);
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("%1.png").arg(size))));
+  }
+  QPixmap(8, 8).save(folder.filePath(QStringLiteral("notes.png")));  // not named by a size
+  QFile broken(folder.filePath(QStringLiteral("64.png")));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not an image");
+  broken.close();
+
+  const QIcon icon = IconFromFolder(folder.path());
+  QList<QSize> sizes = icon.availableSizes();
+  std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+  EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}))
+      << "every file named by a size, none read yet";
+  EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.0).size(), QSize(32, 32));
+  EXPECT_EQ(icon.pixmap(QSize(24, 24), 1.0).size(), QSize(24, 24)) << "the 32 scaled down";
+  EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).toImage().pixelColor(8, 8), kYellow);
+  EXPECT_TRUE(icon.pixmap(QSize(64, 64), 1.0).isNull()) << "the broken file, read when asked for";
+}
+
+using FormIcon = FormFixture;
+
+TEST_F(FormIcon, TheSmallestSizeUntilTheFirstFrameEverySizeRightAfterIt) {
+  QIcon icon;
+  for (int size : {48, 16, 32}) {
+    QPixmap image(size, size);
+    image.fill(Qt::yellow);
+    icon.addPixmap(image);
+  }
+  form->SetIcon(icon);
+  EXPECT_EQ(IconSizes(form->Widget()), std::vector<int>{16}) << "before the window is shown";
+  IconAtFirstPaint first(form->Widget());
+  ShowAndSettle();
+  ASSERT_TRUE(first.sizes.has_value()) << "no paint";
+  EXPECT_EQ(*first.sizes, std::vector<int>{16}) << "while the first frame is painted";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return IconSizes(form->Widget()).size() == 3; }, 1000));
+  EXPECT_EQ(IconSizes(form->Widget()), (std::vector<int>{16, 32, 48})) << "after the first frame";
+
+  // Once the window has been drawn, a new icon is its icon at once.
+  QIcon later;
+  later.addPixmap(QPixmap(24, 24));
+  form->SetIcon(later);
+  EXPECT_EQ(IconSizes(form->Widget()), std::vector<int>{24});
 }
 
 namespace {

@@ -2,8 +2,14 @@
 // size and placement on the screen are in form_placement.cpp.
 #include "vcl/forms.h"
 
+#include <QEvent>
 #include <QIcon>
+#include <QList>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 
@@ -25,7 +31,57 @@ void CollectTabStops(const TWinControl* parent, std::vector<TWinControl*>& out) 
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) { WatchWindow(); }
 
-void TForm::SetIcon(const QIcon& icon) { Widget()->setWindowIcon(icon); }
+namespace {
+// Gives a window its whole icon once the window has been drawn for the first time: every size
+// is then decoded and converted for the desktop after the first picture, not before it.
+class IconAfterFirstFrame final : public QObject {
+ public:
+  IconAfterFirstFrame(QWidget* window, QIcon icon)
+      : QObject(window), window_(window), icon_(std::move(icon)) {
+    window_->installEventFilter(this);
+  }
+  void SetIcon(QIcon icon) { icon_ = std::move(icon); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      window_->removeEventFilter(this);
+      // Queued, so that the frame being painted reaches the screen first.
+      QTimer::singleShot(0, this, [this] {
+        window_->setWindowIcon(icon_);
+        deleteLater();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  QIcon icon_;
+};
+}  // namespace
+
+void TForm::SetIcon(const QIcon& icon) {
+  QWidget* window = Widget();
+  IconAfterFirstFrame* pending = nullptr;
+  for (QObject* child : window->children()) {
+    if (auto* waiting = dynamic_cast<IconAfterFirstFrame*>(child)) pending = waiting;
+  }
+  if (window->isVisible() && !pending) {
+    window->setWindowIcon(icon);
+    return;
+  }
+  // Until then the smallest size alone, so that the window never goes without its own icon.
+  const QList<QSize> sizes = icon.availableSizes();
+  const auto smallest = std::min_element(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
+    return a.width() * a.height() < b.width() * b.height();
+  });
+  window->setWindowIcon(QIcon(icon.pixmap(smallest == sizes.end() ? QSize(16, 16) : *smallest)));
+  if (pending)
+    pending->SetIcon(icon);
+  else
+    new IconAfterFirstFrame(window, icon);
+}
 
 void TForm::SetCaption(const QString& caption) {
   if (caption_ == caption) return;
