@@ -227,7 +227,7 @@ const AccessibleRow kAccessible[] = {
                        "Starts moving units between the CPU and the object, step by step.")},
     {"Button2", QT_TRANSLATE_NOOP("Layout", "Stop"),
      QT_TRANSLATE_NOOP("Layout", "Stops the exchange once the unit on its way has arrived.")},
-    {"TrackBar1", QT_TRANSLATE_NOOP("Layout", "step period in milliseconds"),
+    {"TrackBar1", QT_TRANSLATE_NOOP("Layout", "milliseconds per step"),
      QT_TRANSLATE_NOOP(
          "Layout", "The pace of the animation: from 100 (fastest) to 1000 milliseconds per step.")},
     {"Edit1", QT_TRANSLATE_NOOP("Layout", "CPU units"),

@@ -1,25 +1,109 @@
-// What a screen reader is told of the lesson: each signal of the diagram as an element that says
-// whether it is lit, the run's state, and a spoken account of every change ("KB on", "CPU 9,
-// object 1", "Stopped"). It reads the window after each event that the lesson handles (the
-// groups' colours, the displays, the sequencer's flags), so the transfer model knows nothing of it.
+// What a listener is told of the lesson: each signal of the diagram, lit or dark, with what it
+// does; the counts; the run's state; and a spoken account of the changes, paced so that speech
+// keeps up with the diagram. The narrator reads the lesson after each event that moves it on (the
+// groups through GroupLit, the counts through CpuCount, the sequencer's flags), so the transfer
+// model knows nothing of it. What it tells is reachable through plain values and one callback, for
+// any presenter; the platform's accessibility bridge is one, through elements of the window.
 #pragma once
 
-#include "unit1.h"
+#include <QString>
+#include <array>
+#include <chrono>
+#include <functional>
+
+#include "transfer.h"
+#include "vcl/accessible.h"
+#include "vcl/timer.h"
 
 // The run as a listener hears of it.
 enum TRunState {
-  rsIdle,      // no run since the program started
-  rsRunning,   // a run is in progress
-  rsStopping,  // Stop was pressed: the run ends with the current pass
-  rsStopped,   // the last run has ended
+  rsIdle,         // no run since the program started
+  rsStopPending,  // idle, and Stop was pressed: the next run stops after its first pass
+  rsRunning,      // a run is in progress
+  rsStopping,     // Stop was pressed: the run ends with the current pass
+  rsStopped,      // the last run has ended
 };
 
-// Creates the signal elements, the run state and the announcer of `form`. Runs once, after the
-// controls exist and their hints are set.
-void CreateNarration(TForm1& form);
+// The lesson as a listener knows it after the narrator's last update.
+struct TLessonState {
+  std::array<bool, sgAckA + 1> lit{};  // by TSignalGroup
+  int cpuCount = 0;
+  int objectCount = 0;
+  TRunState run = rsIdle;
+};
 
-// Brings the elements up to date with the window and, while a screen reader listens, announces
-// in one sentence what changed since the last call: the signals that lit or went dark (only at
-// 500 ms per step or slower, which a listener can follow), the counts, the run's state. Cheap
-// when nothing listens.
-void Narrate(TForm1& form);
+class TNarrator : public vcl::TComponent {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Creates the signal elements, the counts and the run's status line among `form`'s accessible
+  // items, owned by the form. Runs once, after the controls exist and their hints are set.
+  explicit TNarrator(TForm1& form);
+
+  // Reads the lesson again: brings the elements up to date and, while someone listens, announces
+  // what changed as far as the listener can hear it in time (see Announce). Called after every
+  // event that moves the lesson on.
+  void Update();
+  // The slider moved: once it rests, the new pace is announced with its unit.
+  void PaceChanged();
+  // Back to the state of a window just created: what the lesson shows now is taken as known.
+  void Reset();
+
+  const TLessonState& Shown() const { return shown_; }
+  // The signal named as the diagram writes it ("STB(b)"), the same in every language.
+  static QString SignalName(TSignalGroup group);
+  // What the signal does, and between which blocks it runs.
+  QString SignalDescription(TSignalGroup group) const;
+  // The signal and its state in words ("STB(b) off").
+  QString SignalText(TSignalGroup group) const;
+  QString CountsText() const;
+  static QString RunStateText(TRunState state);
+  // The last announcement made, empty before the first.
+  QString LastAnnouncement() const { return lastAnnouncement_; }
+
+  // Called with each announcement as it is made, for a presenter besides the window's elements.
+  void SetOnAnnounce(std::function<void(const QString&)> handler) {
+    onAnnounce_ = std::move(handler);
+  }
+  // Whether announcements are made: a screen reader or a presenter listens.
+  bool Listening() const;
+  // How long a listener takes to hear `text` spoken at a screen reader's usual rate, a little
+  // more rather than less.
+  static Clock::duration SpokenLength(const QString& text);
+  // The clock the pacing reads; tests set their own.
+  void SetClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+
+  // The window's accessible elements of the lesson.
+  vcl::TAccessibleItem* SignalElement(TSignalGroup group) const { return signalItems_[group]; }
+  vcl::TAccessibleItem* CountsElement() const { return countsItem_; }
+  vcl::TAccessibleItem* RunStateElement() const { return runItem_; }
+
+ private:
+  TLessonState Read() const;
+  // Speaks what is due: the news held back and, if `step` is not null, what that step changed.
+  void Speak(const TLessonState& now, const TLessonState* before);
+  void Announce(const QString& text);
+  // The run's end is near: a Stop waits for the end of this pass, which comes within this long.
+  Clock::duration TimeToRunEnd() const;
+  void ShowElements();
+
+  TForm1& form_;
+  TLessonState shown_;
+  // What the listener last heard of the counts and of the run's state, and is still owed.
+  int spokenCpuCount_ = 0;
+  TRunState spokenRun_ = rsIdle;
+  bool paceOwed_ = false;
+  bool owedWaited_ = false;
+  int spokenPace_ = 0;
+  Clock::time_point paceChangedAt_{};
+  // When the listener is expected to have heard the last announcement to its end.
+  Clock::time_point busyUntil_{};
+  QString lastAnnouncement_;
+  std::function<void(const QString&)> onAnnounce_;
+  std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
+  // Speaks what was held back once the listener is free; it runs only while something is owed.
+  vcl::TTimer* owedTimer_;
+  std::array<vcl::TAccessibleItem*, sgAckA + 1> signalItems_{};
+  vcl::TAccessibleItem* countsItem_;
+  vcl::TAccessibleItem* runItem_;
+};

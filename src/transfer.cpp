@@ -3,9 +3,6 @@
 
 #include <iterator>
 
-using vcl::clBlack;
-using vcl::clYellow;
-
 std::uint16_t Phase = 0;
 std::uint16_t CpuCount = 0;
 bool Running = false;
@@ -51,6 +48,10 @@ static_assert(std::size(kGroups) == sgAckA + 1);
 
 const TSignalGroupMembers& GroupMembers(TSignalGroup group) { return kGroups[group]; }
 
+bool GroupLit(TSignalGroup group) {
+  return (Form1->*kGroups[group].wires.front())->Pen().Color() == clLit;
+}
+
 void PaintGroup(TSignalGroup group, TColor color) {
   const TSignalGroupMembers& members = kGroups[group];
   for (Wire wire : members.wires) (Form1->*wire)->Pen().SetColor(color);
@@ -71,7 +72,7 @@ void ShowCounts() {
 }
 
 void InitTransfer() {
-  PaintAllGroups(clBlack);
+  PaintAllGroups(clDark);
   CpuCount = TotalCount;
   ShowCounts();
 }
@@ -89,7 +90,7 @@ namespace {
 // At the end of a pass: a pending Stop darkens everything and ends the run.
 void StopCheck() {
   if (!StopRequested) return;
-  PaintAllGroups(clBlack);
+  PaintAllGroups(clDark);
   Running = false;
   StopRequested = false;
   Form1->main->SetEnabled(false);
@@ -99,52 +100,52 @@ void StopCheck() {
 void StepTransfer() {
   switch (Phase) {
     case 0:  // prelude: the object is ready
-      PaintGroup(sgReady, clYellow);
+      PaintGroup(sgReady, clLit);
       Phase = 1;
       break;
     case 1:  // prelude: the CPU's buses; with nothing on the CPU side the run begins with input
-      PaintGroup(sgCpuBus, clYellow);
+      PaintGroup(sgCpuBus, clLit);
       Phase = CpuCount == 0 ? 6 : 2;
       break;
     case 2:  // output pass through port B
-      PaintGroup(sgKB, clYellow);
+      PaintGroup(sgKB, clLit);
       Phase = 3;
       break;
     case 3:
-      PaintGroup(sgStbB, clYellow);
+      PaintGroup(sgStbB, clLit);
       Phase = 4;
       break;
     case 4:
-      PaintGroup(sgAckB, clYellow);
+      PaintGroup(sgAckB, clLit);
       CpuCount = static_cast<std::uint16_t>(CpuCount - 1);
       ShowCounts();
       Phase = 5;
       break;
     case 5:
-      PaintGroup(sgKB, clBlack);
-      PaintGroup(sgStbB, clBlack);
-      PaintGroup(sgAckB, clBlack);
+      PaintGroup(sgKB, clDark);
+      PaintGroup(sgStbB, clDark);
+      PaintGroup(sgAckB, clDark);
       Phase = CpuCount != 0 ? 2 : 6;
       StopCheck();
       break;
     case 6:  // input pass through port A
-      PaintGroup(sgKA, clYellow);
+      PaintGroup(sgKA, clLit);
       Phase = 7;
       break;
     case 7:
-      PaintGroup(sgStbA, clYellow);
+      PaintGroup(sgStbA, clLit);
       Phase = 8;
       break;
     case 8:
-      PaintGroup(sgAckA, clYellow);
+      PaintGroup(sgAckA, clLit);
       CpuCount = static_cast<std::uint16_t>(CpuCount + 1);
       ShowCounts();
       Phase = 9;
       break;
     case 9:
-      PaintGroup(sgKA, clBlack);
-      PaintGroup(sgStbA, clBlack);
-      PaintGroup(sgAckA, clBlack);
+      PaintGroup(sgKA, clDark);
+      PaintGroup(sgStbA, clDark);
+      PaintGroup(sgAckA, clDark);
       Phase = CpuCount == TotalCount ? 2 : 6;
       StopCheck();
       break;

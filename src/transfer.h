@@ -18,6 +18,12 @@ struct TSignalGroupMembers {
 };
 const TSignalGroupMembers& GroupMembers(TSignalGroup group);
 
+// A group's colour while its signal is active (lit), and while it is idle (dark).
+constexpr TColor clLit = vcl::clYellow;
+constexpr TColor clDark = vcl::clBlack;
+// Whether the group shows its signal active: its members are painted clLit.
+bool GroupLit(TSignalGroup group);
+
 // Sets the pen colour of every member wire, then the font colour of every member label, then
 // redraws every member at once, wires first, so the colours are on the screen on return.
 void PaintGroup(TSignalGroup group, TColor color);

@@ -141,7 +141,7 @@ void TForm1::ReadLayout(const layout::Tables& tables) {
   ReadControls(*this, tables.controls);
   ReadHints(*this, tables.hints);
   ReadAccessibleTexts(*this, tables.accessible);
-  CreateNarration(*this);
+  Narrator = new TNarrator(*this);
 
   // The event bindings stored with the layout; the slider's is attached after its position is
   // set, so loading raises no change.
@@ -155,24 +155,27 @@ void TForm1::ReadLayout(const layout::Tables& tables) {
 // Each handler that moves the lesson on lets a screen reader hear what changed.
 void TForm1::FormCreate(TObject*) {
   InitTransfer();
-  Narrate(*this);
+  Narrator->Reset();
 }
 
 void TForm1::Button1Click(TObject*) {
   StartTransfer();
-  Narrate(*this);
+  Narrator->Update();
 }
 
 void TForm1::Button2Click(TObject*) {
   RequestStop();
-  Narrate(*this);
+  Narrator->Update();
 }
 
-void TForm1::TrackBar1Change(TObject*) { SetStepPeriod(); }
+void TForm1::TrackBar1Change(TObject*) {
+  SetStepPeriod();
+  Narrator->PaceChanged();
+}
 
 void TForm1::mainTimer(TObject*) {
   StepTransfer();
-  Narrate(*this);
+  Narrator->Update();
 }
 
 void TForm1::SetStepPeriod() { main->SetInterval(TrackBar1->Position()); }

@@ -2,8 +2,6 @@
 // speed slider and step timer, and the event handlers that tie them to the transfer sequencer.
 #pragma once
 
-#include <array>
-
 #include "vcl/accessible.h"
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
@@ -22,6 +20,8 @@ using vcl::TPanel;
 using vcl::TShape;
 using vcl::TTimer;
 using vcl::TTrackBar;
+
+class TNarrator;
 
 namespace layout {
 struct Tables;
@@ -62,11 +62,8 @@ class TForm1 : public vcl::TForm {
   TTrackBar* TrackBar1 = nullptr;
   // The step timer; each tick performs one phase of the transfer.
   TTimer* main = nullptr;
-  // What a screen reader is told of the lesson (narration.h): one element per signal group, in
-  // the groups' order, the run's state, and the announcer that speaks each change.
-  std::array<vcl::TAccessibleItem*, 8> SignalElements{};
-  vcl::TAccessibleItem* RunState = nullptr;
-  vcl::TAccessibleItem* Announcer = nullptr;
+  // What a listener is told of the lesson: the signals, the counts, the run, each change.
+  TNarrator* Narrator = nullptr;
 
   void FormCreate(TObject* Sender);
   void Button1Click(TObject* Sender);

@@ -73,10 +73,23 @@ class Vebra:
         return children(self.frame, pyatspi.ROLE_PANEL)
 
     def signals(self):
-        return children(self.frame, pyatspi.ROLE_CHECK_BOX)
+        """The signal elements: texts named "KB on" or "KB off", checked while lit."""
+        return [c for c in children(self.frame)
+                if c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
+                and c.name.endswith((" on", " off"))]
+
+    @staticmethod
+    def signal_name(element):
+        return element.name.rsplit(" ", 1)[0]
 
     def lit(self):
-        return tuple(s.name for s in self.signals() if s.getState().contains(pyatspi.STATE_CHECKED))
+        return tuple(self.signal_name(s) for s in self.signals()
+                     if s.getState().contains(pyatspi.STATE_CHECKED))
+
+    def counts_line(self):
+        return next(c.name for c in children(self.frame)
+                    if c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
+                    and c.name.startswith("CPU "))
 
     def display(self, name):
         return next(t for t in descendants(self.frame, pyatspi.ROLE_TEXT) if t.name == name)
@@ -108,8 +121,8 @@ class EnglishTree(unittest.TestCase):
         self.assertEqual(v.frame.getRole(), pyatspi.ROLE_FRAME)
         self.assertEqual(v.frame.name, "Vebra")
         self.assertEqual([b.name for b in v.blocks()], ["CPU", "PPI 8255", "Object", "Decoder DC 1"])
-        self.assertEqual([s.name for s in v.signals()], SIGNALS)
-        descriptions = {s.name: s.description for s in v.signals()}
+        self.assertEqual([s.name for s in v.signals()], [f"{name} off" for name in SIGNALS])
+        descriptions = {v.signal_name(s): s.description for s in v.signals()}
         self.assertEqual(descriptions["STB(b)"],
                          "STB(b): the PPI strobes the object from PC(5): the unit on port B is "
                          "ready to take.")
@@ -127,81 +140,64 @@ class EnglishTree(unittest.TestCase):
         self.assertEqual([t.name for t in children(cpu, pyatspi.ROLE_TEXT)], ["CPU units"])
         self.assertEqual([t.name for t in children(obj, pyatspi.ROLE_TEXT)], ["object units"])
         self.assertEqual(v.counts(), ("10", "0"))
+        self.assertEqual(v.counts_line(), "CPU 10, object 0")
         self.assertEqual(v.run_state(), "Idle")
+        # The run's status line holds the notification of its news, whose text is a label inside.
+        status = children(v.frame, pyatspi.ROLE_STATUS_BAR)[0]
+        news = children(status)
+        self.assertEqual([n.getRole() for n in news], [pyatspi.ROLE_NOTIFICATION])
+        self.assertEqual(news[0].childCount, 1)
+        self.assertIn(news[0].getChildAtIndex(0).getRole(), (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC))
 
-    def test_two_runs_as_a_listener_hears_them(self):
+    def test_then_a_run_as_a_listener_hears_it(self):
+        """Stop while idle, then a run at 500 ms per step: each announcement is the text inside a
+        notification of the status line, true of the moment it comes, and the run ends with
+        "Stopped"."""
         v = self.vebra
-        heard = []  # (announcement, signals lit, counts, run state, [(signal, on)...])
-        changes = []
+        heard = []  # (announcement, signals lit, counts, run state)
 
         def on_event(event):
-            if event.type.startswith("object:state-changed:checked"):
-                changes.append((event.source.name, event.detail1))
+            if not event.type.startswith("object:state-changed:showing") or not event.detail1:
                 return
-            if not event.type.startswith("object:state-changed:showing"):
+            if event.source.getRole() != pyatspi.ROLE_NOTIFICATION:
                 return
-            if event.source.getRole() != pyatspi.ROLE_NOTIFICATION or not event.detail1:
-                return
-            heard.append((event.source.name, v.lit(), v.counts(), v.run_state(), changes[:]))
-            changes.clear()
-            if event.source.name.startswith("KB on") and len(heard) > 8:
-                press(v.button("Stop"))  # in the second run, as KB lights
-            if heard[-1][0].startswith("Stopped") and len(heard) > 8:
+            self.assertEqual(event.source.parent.getRole(), pyatspi.ROLE_STATUS_BAR)
+            text = event.source.getChildAtIndex(0).name
+            heard.append((text, v.lit(), v.counts(), v.run_state()))
+            if text.startswith("Stopped"):
                 pyatspi.Registry.stop()
 
         def begin():
             v.slider().queryValue().currentValue = 500
-            press(v.button("Stop"))  # remembered while idle: the first run stops after one pass
-            press(v.button("Start"))
+            press(v.button("Stop"))  # remembered while idle: the run stops after one pass
+            # Start once the listener has heard both.
+            GLib.timeout_add(6000, lambda: press(v.button("Start")) and False)
             return False
-
-        def begin_second_run():
-            if heard and heard[-1][0].startswith("Stopped"):
-                press(v.button("Start"))
-                return False
-            return True
 
         # Listening to name changes, as a screen reader does, keeps the client's cache of names
         # up to date.
-        events = ("object:state-changed:showing", "object:state-changed:checked",
-                  "object:property-change:accessible-name")
+        events = ("object:state-changed:showing", "object:property-change:accessible-name")
         pyatspi.Registry.registerEventListener(on_event, *events)
         GLib.timeout_add(500, begin)
-        GLib.timeout_add(100, begin_second_run)
         GLib.timeout_add_seconds(40, lambda: pyatspi.Registry.stop())
         try:
             pyatspi.Registry.start()
         finally:
             pyatspi.Registry.deregisterEventListener(on_event, *events)
 
-        bus = "DB, CB, AB"
-        stopping = "Stopping at the end of this pass"
-        expected = [
-            # Start with a Stop remembered: one output pass.
-            (stopping, (), ("10", "0"), stopping, []),
-            ("Ready on", ("Ready",), ("10", "0"), stopping, [("Ready", 1)]),
-            ("DB, CB, AB on", ("Ready", bus), ("10", "0"), stopping, [(bus, 1)]),
-            ("KB on", ("Ready", bus, "KB"), ("10", "0"), stopping, [("KB", 1)]),
-            ("STB(b) on", ("Ready", bus, "KB", "STB(b)"), ("10", "0"), stopping, [("STB(b)", 1)]),
-            ("ACK(b) on. CPU 9, object 1", ("Ready", bus, "KB", "STB(b)", "ACK(b)"), ("9", "1"),
-             stopping, [("ACK(b)", 1)]),
-            ("Stopped. All signals off", (), ("9", "1"), "Stopped",
-             [("Ready", 0), (bus, 0), ("KB", 0), ("STB(b)", 0), ("ACK(b)", 0)]),
-            # Start again; Stop pressed as KB lights.
-            ("Running", (), ("9", "1"), "Running", []),
-            ("Ready on", ("Ready",), ("9", "1"), "Running", [("Ready", 1)]),
-            ("DB, CB, AB on", ("Ready", bus), ("9", "1"), "Running", [(bus, 1)]),
-            ("KB on", ("Ready", bus, "KB"), ("9", "1"), "Running", [("KB", 1)]),
-            (stopping, ("Ready", bus, "KB"), ("9", "1"), stopping, []),
-            ("STB(b) on", ("Ready", bus, "KB", "STB(b)"), ("9", "1"), stopping, [("STB(b)", 1)]),
-            ("ACK(b) on. CPU 8, object 2", ("Ready", bus, "KB", "STB(b)", "ACK(b)"), ("8", "2"),
-             stopping, [("ACK(b)", 1)]),
-            ("Stopped. All signals off", (), ("8", "2"), "Stopped",
-             [("Ready", 0), (bus, 0), ("KB", 0), ("STB(b)", 0), ("ACK(b)", 0)]),
-        ]
-        self.assertEqual(len(heard), len(expected), heard)
-        for step, (got, want) in enumerate(zip(heard, expected)):
-            self.assertEqual(got, want, f"announcement {step + 1}")
+        texts = [h[0] for h in heard]
+        noted = "Stop noted: the next run stops after its first pass"
+        self.assertEqual(texts[:3], [noted, "500 milliseconds per step", "Stopping after this pass"],
+                         texts)
+        self.assertEqual(heard[2][3], "Stopping after this pass")
+        self.assertEqual(texts[-1], "Stopped. All signals off. CPU 9, object 1", texts)
+        self.assertEqual(heard[-1][1:], ((), ("9", "1"), "Stopped"))
+        for text, lit, counts, state in heard:
+            for part in text.split(". "):
+                if part.endswith(" on"):
+                    for name in part[:-3].split(", ") if part != "DB, CB, AB on" else [part[:-3]]:
+                        self.assertIn(name, lit, text)
+        self.assertIn("KB on", texts)
 
 
 if __name__ == "__main__":

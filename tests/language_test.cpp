@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
 
 #include "messages.h"
 #include "narration.h"
@@ -56,21 +57,34 @@ TEST(Russian, EveryHintAndAccessibleTextOfTheWindowIsTranslated) {
   }
   EXPECT_GE(hints, 50) << "every signal's wires, arrowheads and name, and the blocks";
   EXPECT_EQ(named, 18) << "the buttons, slider, displays and blocks, each named and described";
-  EXPECT_EQ(form.RunState->AccessibleName(), QStringLiteral("Ожидание"));
-  EXPECT_TRUE(IsRussian(form.RunState->AccessibleDescription()));
+  EXPECT_EQ(form.Narrator->RunStateElement()->AccessibleName(), QStringLiteral("Обмен не запущен"));
+  EXPECT_TRUE(IsRussian(form.Narrator->RunStateElement()->AccessibleDescription()));
+  EXPECT_EQ(form.Narrator->CountsElement()->AccessibleName(),
+            QStringLiteral("У процессора 10, у объекта 0"));
 }
 
+// Each signal keeps the diagram's name, in the number its group stands for.
 TEST(Russian, SignalElementsKeepTheDiagramsNamesAndDescribeThemInRussian) {
   TForm1& form = RussianWindow();
-  const char* const names[] = {"Ready",  "DB, CB, AB", "KB",     "STB(b)",
-                               "ACK(b)", "KA",         "STB(a)", "ACK(a)"};
-  for (std::size_t i = 0; i < std::size(names); ++i) {
-    EXPECT_EQ(form.SignalElements[i]->AccessibleName(), QString::fromUtf8(names[i]));
-    EXPECT_TRUE(IsRussian(form.SignalElements[i]->AccessibleDescription())) << names[i];
+  ResetToStartUp();
+  const char* const names[] = {"Снят сигнал Ready",  "Сняты сигналы DB, CB, AB", "Снят сигнал KB",
+                               "Снят сигнал STB(b)", "Снят сигнал ACK(b)",       "Снят сигнал KA",
+                               "Снят сигнал STB(a)", "Снят сигнал ACK(a)"};
+  for (int group = sgReady; group <= sgAckA; ++group) {
+    const vcl::TAccessibleItem* element =
+        form.Narrator->SignalElement(static_cast<TSignalGroup>(group));
+    EXPECT_EQ(element->AccessibleName(), QString::fromUtf8(names[group]));
+    EXPECT_TRUE(IsRussian(element->AccessibleDescription())) << names[group];
   }
-  EXPECT_EQ(form.SignalElements[3]->AccessibleDescription(),
-            QStringLiteral("STB(b): ППИ подаёт строб объекту с PC(5): единица на порту B готова "
-                           "к приёму."));
+  EXPECT_EQ(form.Narrator->SignalElement(sgStbB)->AccessibleDescription(),
+            QStringLiteral("STB(b): ППИ подаёт строб объекту по линии PC(5): единица из порта B "
+                           "готова к приёму."));
+  form.Button1Click(form.Button1);
+  form.mainTimer(form.main);
+  form.mainTimer(form.main);
+  EXPECT_EQ(form.Narrator->SignalElement(sgCpuBus)->AccessibleName(),
+            QStringLiteral("Выставлены сигналы DB, CB, AB"));
+  ResetToStartUp();
 }
 
 TEST(Russian, TheDiagramsCaptionsStayAsTheyAre) {
@@ -105,77 +119,77 @@ TEST(Russian, EveryTerminalTextIsTranslated) {
   EXPECT_TRUE(messages::Help(program).startsWith(QStringLiteral("Использование: vebra ")));
 }
 
-// What a listening screen reader is told, in Russian, with the right plural forms. The handler
-// takes the events that the accessibility bridge would pass on.
-TEST(Russian, AnnouncementsOfARun) {
+// What a listening screen reader is told, in Russian, with the right plural forms: the text
+// inside each notification of the run's status line, as the bridge passes it on. The narrator's
+// clock leaves the listener time to hear each announcement.
+QStringList HeardInRussian(int pace, const std::function<void(TForm1&)>& run) {
   TForm1& form = RussianWindow();
   ResetToStartUp();
-  Narrate(form);  // what the reset changed is not news
+  form.TrackBar1->SetPosition(pace);
+  static TNarrator::Clock::time_point now{};
+  form.Narrator->SetClock([] { return now += std::chrono::seconds(10); });
+  form.Narrator->Reset();
   static QStringList heard;
   heard.clear();
   QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-    if (event->type() == QAccessible::ObjectShow &&
-        event->accessibleInterface()->role() == QAccessible::Notification) {
-      heard << event->accessibleInterface()->text(QAccessible::Name);
+    QAccessibleInterface* face = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && face->role() == QAccessible::Notification) {
+      EXPECT_EQ(face->parent()->role(), QAccessible::StatusBar);
+      EXPECT_EQ(face->text(QAccessible::Name), QString()) << "the text is in its child";
+      heard << face->child(0)->text(QAccessible::Name);
     }
   });
   // The bridge switches itself on once the accessibility bus has answered.
-  ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+  EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
       << "run on X11 with the accessibility bus (with-atspi)";
-  form.Button1Click(form.Button1);
-  for (int tick = 0; tick < 6; ++tick) form.mainTimer(form.main);
-  form.Button2Click(form.Button2);
-  for (int tick = 0; tick < 4; ++tick) form.mainTimer(form.main);
+  run(form);
   QAccessible::installUpdateHandler(nullptr);
-  const QStringList expected = {
-      "Идёт обмен",
-      "Ready включён",
-      "DB, CB, AB включён",
-      "KB включён",
-      "STB(b) включён",
-      "ACK(b) включён. Процессор 9, объект 1",
-      "KB, STB(b), ACK(b) выключены",
-      "Остановка в конце этого цикла",
-      "KB включён",
-      "STB(b) включён",
-      "ACK(b) включён. Процессор 8, объект 2",
-      "Остановлено. Все сигналы выключены",
-  };
-  EXPECT_EQ(heard, expected);
+  form.Narrator->SetClock([] { return TNarrator::Clock::now(); });
   ResetToStartUp();
+  return heard;
 }
 
-// Faster than a listener can follow, only the counts and the run's state are announced; the
-// elements still follow every step.
-TEST(Russian, AtAFastPaceTheCountsAndTheRunStateAreAnnounced) {
-  TForm1& form = RussianWindow();
-  ResetToStartUp();
-  Narrate(form);  // what the reset changed is not news
-  form.TrackBar1->SetPosition(100);
-  ASSERT_EQ(form.main->Interval(), 100);
-  static QStringList heard;
-  heard.clear();
-  QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-    if (event->type() == QAccessible::ObjectShow &&
-        event->accessibleInterface()->role() == QAccessible::Notification) {
-      heard << event->accessibleInterface()->text(QAccessible::Name);
-    }
+TEST(Russian, AnnouncementsOfARun) {
+  const QStringList heard = HeardInRussian(1000, [](TForm1& form) {
+    form.Button1Click(form.Button1);
+    for (int tick = 0; tick < 6; ++tick) form.mainTimer(form.main);
+    form.Button2Click(form.Button2);
+    for (int tick = 0; tick < 4; ++tick) form.mainTimer(form.main);
+    form.Button2Click(form.Button2);
   });
-  ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
-  form.Button1Click(form.Button1);
-  for (int tick = 0; tick < 5; ++tick) form.mainTimer(form.main);
-  EXPECT_TRUE(form.SignalElements[4]->Checked()) << "ACK(b) lit at tick 5";
-  form.Button2Click(form.Button2);
-  form.mainTimer(form.main);
-  QAccessible::installUpdateHandler(nullptr);
   const QStringList expected = {
       "Идёт обмен",
-      "Процессор 9, объект 1",
-      "Остановка в конце этого цикла",
-      "Остановлено. Все сигналы выключены",
+      "Выставлен сигнал Ready",
+      "Выставлены сигналы DB, CB, AB",
+      "Выставлен сигнал KB",
+      "Выставлен сигнал STB(b)",
+      "Выставлен сигнал ACK(b)",
+      "У процессора 9, у объекта 1",
+      "Остановка по окончании текущего цикла",
+      "Выставлен сигнал KB",
+      "Выставлен сигнал STB(b)",
+      // Would still be heard when the run ends.
+      "Обмен остановлен. Все сигналы сняты. У процессора 8, у объекта 2",
+      "Остановка запомнена: следующий обмен остановится после первого цикла",
   };
-  EXPECT_EQ(heard, expected);
-  ResetToStartUp();
+  EXPECT_EQ(heard.join("\n").toStdString(), expected.join("\n").toStdString());
+}
+
+// Faster than a listener can follow each signal, only the run's state is told, with the counts
+// at the end; the elements still follow every step.
+TEST(Russian, AtAFastPaceTheRunStateIsAnnouncedWithTheCountsAtTheEnd) {
+  const QStringList heard = HeardInRussian(100, [](TForm1& form) {
+    form.Button1Click(form.Button1);
+    for (int tick = 0; tick < 5; ++tick) form.mainTimer(form.main);
+    EXPECT_TRUE(form.Narrator->SignalElement(sgAckB)->Checked()) << "ACK(b) lit at tick 5";
+    form.Button2Click(form.Button2);
+    form.mainTimer(form.main);
+  });
+  const QStringList expected = {
+      "Идёт обмен",
+      "Обмен остановлен. Все сигналы сняты. У процессора 9, у объекта 1",
+  };
+  EXPECT_EQ(heard.join("\n").toStdString(), expected.join("\n").toStdString());
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST(Window, CaptionSizePositionFrameAndTimer) {
   EXPECT_EQ(w->minimumSize(), QSize(917, 626)) << "a drag cannot shrink it";
   EXPECT_FALSE(form.main->Enabled());
   EXPECT_EQ(form.main->Interval(), 1000);
-  // The layout's 84 controls, then what a screen reader sees besides them: eight signals, the
-  // run's state and the announcer.
-  EXPECT_EQ(form.Components().size(), 84u + 10u);
+  // The layout's 84 controls, then the narrator and what a screen reader sees besides them:
+  // eight signals, the counts and the run's state.
+  EXPECT_EQ(form.Components().size(), 84u + 1u + 10u);
 }
 
 TEST(Window, ScaledOnceByTheDevicePixelRatio) {

@@ -160,7 +160,7 @@ TEST_F(Window, ScreenReadersHearWhatEachInputAndDisplayIs) {
   };
   const Expected cases[] = {{form.Button1, "Start"},
                             {form.Button2, "Stop"},
-                            {form.TrackBar1, "step period in milliseconds"},
+                            {form.TrackBar1, "milliseconds per step"},
                             {form.Edit1, "CPU units"},
                             {form.Edit2, "object units"}};
   for (const Expected& c : cases) {

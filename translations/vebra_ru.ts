@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>PPI: the Intel 8255 programmable peripheral interface between the CPU and the object.</source>
-        <translation>PPI: программируемый периферийный интерфейс Intel 8255 между процессором и объектом.</translation>
+        <translation>PPI: программируемый параллельный интерфейс (ППИ) Intel 8255 между процессором и объектом.</translation>
     </message>
     <message>
         <source>OBJ: the external object; its display shows how many units it holds.</source>
@@ -80,11 +80,11 @@
     </message>
     <message>
         <source>STB(b): the PPI strobes the object from PC(5): the unit on port B is ready to take.</source>
-        <translation>STB(b): ППИ подаёт строб объекту с PC(5): единица на порту B готова к приёму.</translation>
+        <translation>STB(b): ППИ подаёт строб объекту по линии PC(5): единица из порта B готова к приёму.</translation>
     </message>
     <message>
         <source>ACK(b): the object acknowledges on PC(1) that it has taken the unit from port B.</source>
-        <translation>ACK(b): объект подтверждает по PC(1), что принял единицу с порта B.</translation>
+        <translation>ACK(b): объект подтверждает по линии PC(1), что принял единицу из порта B.</translation>
     </message>
     <message>
         <source>KA: port A carries the unit from the object to the PPI.</source>
@@ -92,11 +92,11 @@
     </message>
     <message>
         <source>STB(a): the object strobes PC(4): the unit it put on port A is ready for the PPI.</source>
-        <translation>STB(a): объект подаёт строб на PC(4): выставленная на порт A единица готова для ППИ.</translation>
+        <translation>STB(a): объект подаёт строб по линии PC(4): выставленная на порт A единица готова для ППИ.</translation>
     </message>
     <message>
         <source>ACK(a): the PPI acknowledges from PC(0) that it has taken the unit from port A.</source>
-        <translation>ACK(a): ППИ подтверждает с PC(0), что принял единицу с порта A.</translation>
+        <translation>ACK(a): ППИ подтверждает по линии PC(0), что принял единицу из порта A.</translation>
     </message>
     <message>
         <source>Start</source>
@@ -113,10 +113,6 @@
     <message>
         <source>Stops the exchange once the unit on its way has arrived.</source>
         <translation>Останавливает обмен, как только передаваемая единица дойдёт до цели.</translation>
-    </message>
-    <message>
-        <source>step period in milliseconds</source>
-        <translation>длительность шага в миллисекундах</translation>
     </message>
     <message>
         <source>The pace of the animation: from 100 (fastest) to 1000 milliseconds per step.</source>
@@ -152,7 +148,7 @@
     </message>
     <message>
         <source>The programmable peripheral interface between the CPU and the object.</source>
-        <translation>Программируемый периферийный интерфейс между процессором и объектом.</translation>
+        <translation>Программируемый параллельный интерфейс (ППИ) между процессором и объектом.</translation>
     </message>
     <message>
         <source>Object</source>
@@ -170,24 +166,24 @@
         <source>Selects the PPI from the address bus.</source>
         <translation>Выбирает ППИ по шине адреса.</translation>
     </message>
+    <message>
+        <source>milliseconds per step</source>
+        <translation>миллисекунд на шаг</translation>
+    </message>
 </context>
 <context>
     <name>Narration</name>
     <message>
         <source>Idle</source>
-        <translation>Ожидание</translation>
+        <translation>Обмен не запущен</translation>
     </message>
     <message>
         <source>Running</source>
         <translation>Идёт обмен</translation>
     </message>
     <message>
-        <source>Stopping at the end of this pass</source>
-        <translation>Остановка в конце этого цикла</translation>
-    </message>
-    <message>
         <source>Stopped</source>
-        <translation>Остановлено</translation>
+        <translation>Обмен остановлен</translation>
     </message>
     <message>
         <source>The state of the run</source>
@@ -195,27 +191,47 @@
     </message>
     <message>
         <source>All signals off</source>
-        <translation>Все сигналы выключены</translation>
+        <translation>Все сигналы сняты</translation>
     </message>
     <message numerus="yes">
         <source>%1 on</source>
         <translation>
-            <numerusform>%1 включён</numerusform>
-            <numerusform>%1 включены</numerusform>
-            <numerusform>%1 включены</numerusform>
+            <numerusform>Выставлен сигнал %1</numerusform>
+            <numerusform>Выставлены сигналы %1</numerusform>
+            <numerusform>Выставлены сигналы %1</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 off</source>
         <translation>
-            <numerusform>%1 выключен</numerusform>
-            <numerusform>%1 выключены</numerusform>
-            <numerusform>%1 выключены</numerusform>
+            <numerusform>Снят сигнал %1</numerusform>
+            <numerusform>Сняты сигналы %1</numerusform>
+            <numerusform>Сняты сигналы %1</numerusform>
         </translation>
     </message>
     <message>
         <source>CPU %1, object %2</source>
-        <translation>Процессор %1, объект %2</translation>
+        <translation>У процессора %1, у объекта %2</translation>
+    </message>
+    <message>
+        <source>How many of the ten units the CPU and the object hold</source>
+        <translation>Сколько из десяти единиц у процессора и у объекта</translation>
+    </message>
+    <message>
+        <source>Stop noted: the next run stops after its first pass</source>
+        <translation>Остановка запомнена: следующий обмен остановится после первого цикла</translation>
+    </message>
+    <message>
+        <source>Stopping after this pass</source>
+        <translation>Остановка по окончании текущего цикла</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n milliseconds per step</source>
+        <translation>
+            <numerusform>%n миллисекунда на шаг</numerusform>
+            <numerusform>%n миллисекунды на шаг</numerusform>
+            <numerusform>%n миллисекунд на шаг</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -233,8 +249,9 @@ Qt&apos;s standard options are accepted as well, such as -platform NAME,
 -style NAME, -display DISPLAY and -reverse.
 </source>
         <translation>Использование: %1 [ПАРАМЕТР]...
-Показывает по шагам, как процессор обменивается десятью единицами с внешним устройством
-через программируемый периферийный интерфейс Intel 8255 со стробированием.
+Показывает по шагам, как процессор обменивается десятью единицами с внешним объектом
+через программируемый параллельный интерфейс (ППИ) Intel 8255 в режиме стробируемого
+обмена с подтверждением.
 
 Параметры:
   -h, --help       показать эту справку и выйти
@@ -261,7 +278,7 @@ Copyright (C) 2026 разработчики Vebra
     <message>
         <source>%1: option &apos;%2&apos; needs a value; try &apos;%1 --help&apos;
 </source>
-        <translation>%1: параметру «%2» нужно значение; см. «%1 --help»
+        <translation>%1: для параметра «%2» требуется значение; см. «%1 --help»
 </translation>
     </message>
     <message>

@@ -13,14 +13,23 @@ namespace vcl {
 
 namespace {
 
-QAccessible::Role PlatformRole(TAccessibleKind kind) {
+using TPart = TAccessibleItem::TPart;
+
+QAccessible::Role PlatformRole(TAccessibleKind kind, TPart part) {
+  switch (part) {
+    case TPart::News:
+      return QAccessible::Notification;
+    case TPart::NewsText:
+      return QAccessible::StaticText;
+    case TPart::Item:
+      break;
+  }
   switch (kind) {
     case TAccessibleKind::Indicator:
-      return QAccessible::CheckBox;
+    case TAccessibleKind::Text:
+      return QAccessible::StaticText;
     case TAccessibleKind::Status:
       return QAccessible::StatusBar;
-    case TAccessibleKind::Announcer:
-      return QAccessible::Notification;
   }
   return QAccessible::NoRole;
 }
@@ -37,11 +46,13 @@ QAccessible::Role PlatformRole(TAccessibleRole role) {
   return QAccessible::Client;
 }
 
-// An accessible item as the platform sees it. It outlives the item only inside the platform's
-// cache, and is then invalid.
+// An accessible item, or a part of it, as the platform sees it. It outlives the item only inside
+// the platform's cache, and is then invalid. A Status line holds one part, the notification of its
+// news, which holds the news' text: screen readers speak a notification inside a status line
+// without naming its role, and show the text inside it in braille.
 class ItemInterface final : public QAccessibleInterface {
  public:
-  explicit ItemInterface(const TAccessibleItem* item) : item_(item) {}
+  ItemInterface(const TAccessibleItem* item, TPart part) : item_(item), part_(part) {}
   void Detach() { item_ = nullptr; }
 
   bool isValid() const override { return item_ && item_->Parent(); }
@@ -51,28 +62,52 @@ class ItemInterface final : public QAccessibleInterface {
     return top ? top->windowHandle() : nullptr;
   }
   QAccessibleInterface* parent() const override {
+    if (!item_) return nullptr;
+    switch (part_) {
+      case TPart::News:
+        return item_->Interface(TPart::Item);
+      case TPart::NewsText:
+        return item_->Interface(TPart::News);
+      case TPart::Item:
+        break;
+    }
     return ParentWidget() ? QAccessible::queryAccessibleInterface(ParentWidget()) : nullptr;
   }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* child(int index) const override {
+    const TPart inner = InnerPart();
+    return index == 0 && inner != part_ ? item_->Interface(inner) : nullptr;
+  }
+  int childCount() const override { return InnerPart() != part_ ? 1 : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return childCount() == 1 && child == item_->Interface(InnerPart()) ? 0 : -1;
+  }
   QAccessibleInterface* focusChild() const override { return nullptr; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
   QString text(QAccessible::Text t) const override {
     if (!item_) return {};
+    switch (part_) {
+      case TPart::News:
+        return {};
+      case TPart::NewsText:
+        return t == QAccessible::Name ? item_->LastNews() : QString();
+      case TPart::Item:
+        break;
+    }
     if (t == QAccessible::Name) return item_->AccessibleName();
     if (t == QAccessible::Description) return item_->AccessibleDescription();
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    if (!isValid() || item_->BoundsRect().isEmpty() || !ParentWidget()) return {};
+    if (!isValid() || part_ != TPart::Item || item_->BoundsRect().isEmpty() || !ParentWidget()) {
+      return {};
+    }
     const QRect bounds = item_->BoundsRect();
     return QRect(ParentWidget()->mapToGlobal(bounds.topLeft()), bounds.size());
   }
   QAccessible::Role role() const override {
-    return item_ ? PlatformRole(item_->Kind()) : QAccessible::NoRole;
+    return item_ ? PlatformRole(item_->Kind(), part_) : QAccessible::NoRole;
   }
   QAccessible::State state() const override {
     QAccessible::State state;
@@ -80,9 +115,10 @@ class ItemInterface final : public QAccessibleInterface {
       state.invalid = true;
       return state;
     }
-    state.invisible = !ParentWidget() || !ParentWidget()->isVisible();
+    // The news is heard and brailled, never seen: flat review leaves it out.
+    state.invisible = part_ != TPart::Item || !ParentWidget() || !ParentWidget()->isVisible();
     state.readOnly = true;
-    if (item_->Kind() == TAccessibleKind::Indicator) {
+    if (part_ == TPart::Item && item_->Kind() == TAccessibleKind::Indicator) {
       state.checkable = true;
       state.checked = item_->Checked();
     }
@@ -90,10 +126,16 @@ class ItemInterface final : public QAccessibleInterface {
   }
 
  private:
+  // The part this one holds; the part itself when it holds none.
+  TPart InnerPart() const {
+    if (!item_ || item_->Kind() != TAccessibleKind::Status) return part_;
+    return part_ == TPart::Item ? TPart::News : part_ == TPart::News ? TPart::NewsText : part_;
+  }
   QWidget* ParentWidget() const {
     return item_ && item_->Parent() ? item_->Parent()->Widget() : nullptr;
   }
   const TAccessibleItem* item_;
+  TPart part_;
 };
 
 // A container window (a form, a panel): its role, and its accessible items after its windowed
@@ -148,11 +190,13 @@ TAccessibleItem::TAccessibleItem(TComponent* owner, TAccessibleKind kind)
 
 TAccessibleItem::~TAccessibleItem() {
   SetParent(nullptr);
-  // After the application ends the platform's cache has already deleted the interface.
-  if (interfaceId_ != 0 && QCoreApplication::instance()) {
-    if (auto* face = static_cast<ItemInterface*>(QAccessible::accessibleInterface(interfaceId_))) {
+  // After the application ends the platform's cache has already deleted the interfaces.
+  if (!QCoreApplication::instance()) return;
+  for (const unsigned id : interfaceIds_) {
+    if (id == 0) continue;
+    if (auto* face = static_cast<ItemInterface*>(QAccessible::accessibleInterface(id))) {
       face->Detach();
-      QAccessible::deleteAccessibleInterface(interfaceId_);
+      QAccessible::deleteAccessibleInterface(id);
     }
   }
 }
@@ -187,28 +231,30 @@ void TAccessibleItem::SetChecked(bool checked) {
 }
 
 void TAccessibleItem::Announce(const QString& text) {
-  name_ = text;
-  Notify(QAccessible::NameChanged);
-  // A notification that shows is what screen readers speak, whatever has the focus.
-  Notify(QAccessible::ObjectShow);
+  news_ = text;
+  if (kind_ != TAccessibleKind::Status) return;
+  // The text first, so that a reader's cache holds it when the notification shows.
+  Notify(QAccessible::NameChanged, TPart::NewsText);
+  Notify(QAccessible::ObjectShow, TPart::News);
 }
 
 bool TAccessibleItem::Listening() { return QAccessible::isActive(); }
 
-void TAccessibleItem::Notify(int event) const {
+void TAccessibleItem::Notify(int event, TPart part) const {
   if (!parent_ || !QAccessible::isActive()) return;
-  QAccessibleEvent change(Interface(), static_cast<QAccessible::Event>(event));
+  QAccessibleEvent change(Interface(part), static_cast<QAccessible::Event>(event));
   QAccessible::updateAccessibility(&change);
 }
 
-QAccessibleInterface* TAccessibleItem::Interface() const {
+QAccessibleInterface* TAccessibleItem::Interface(TPart part) const {
+  const auto index = static_cast<std::size_t>(part);
   // The platform's cache owns the interface; it deletes it when the application ends.
-  if (interface_ && QAccessible::accessibleInterface(interfaceId_) == interface_) {
-    return interface_;
-  }
-  interface_ = new ItemInterface(this);
-  interfaceId_ = QAccessible::registerAccessibleInterface(interface_);
-  return interface_;
+  QAccessibleInterface*& face = interfaces_[index];
+  unsigned& id = interfaceIds_[index];
+  if (face && QAccessible::accessibleInterface(id) == face) return face;
+  face = new ItemInterface(this, part);
+  id = QAccessible::registerAccessibleInterface(face);
+  return face;
 }
 
 void InstallAccessibleFactory() {

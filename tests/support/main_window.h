@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QTest>
 
+#include "narration.h"
 #include "transfer.h"
 #include "unit1.h"
 
@@ -57,6 +58,7 @@ inline void ResetToStartUp() {
   Phase = 0;
   InitTransfer();
   form.TrackBar1->SetPosition(1000);
+  form.Narrator->Reset();
   form.FirstTabStop()->Widget()->setFocus(Qt::OtherFocusReason);
   QApplication::processEvents();
 }

@@ -13,13 +13,14 @@ class QAccessibleInterface;
 namespace vcl {
 
 enum class TAccessibleKind {
-  // Something that is on or off, like a lamp: its Checked state says which. Shown to assistive
-  // technology as a read-only check box, the nearest role the platform's bridge offers.
+  // Something that is on or off, like a lamp: its Checked state says which, and its name says it
+  // in words, since screen readers read a check box's state as "checked", not as "on". Shown to
+  // assistive technology as a text that carries a checked state.
   Indicator,
-  // A line of text that says a state of the program; the accessible name is the text.
+  // A line of text that says something of the program; the accessible name is the text.
+  Text,
+  // A status line: its name says a state of the program, and Announce speaks news of it.
   Status,
-  // Not seen, only heard: Announce makes a listening screen reader speak a text at once.
-  Announcer,
 };
 
 // One accessible element inside a windowed control (its Parent). It changes nothing on the
@@ -46,17 +47,24 @@ class TAccessibleItem : public TComponent {
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
 
-  // Makes a screen reader that listens speak `text` now; the element's name keeps the last text.
+  // A Status line's news: makes a screen reader that listens speak `text` and show it in braille,
+  // as news of this line, whatever has the focus. The text is shown as a notification inside the
+  // status line, so that screen readers speak it without the word "notification" first. The last
+  // news stays readable as LastNews.
   void Announce(const QString& text);
+  QString LastNews() const { return news_; }
 
   // Whether assistive technology listens now; while it does not, no event is raised.
   static bool Listening();
 
-  // The platform's view of this element, created on first use.
-  QAccessibleInterface* Interface() const;
+  // Where the platform's view of an item comes from: the item itself, or for a Status line the
+  // notification that carries its news and the text inside that notification.
+  enum class TPart { Item, News, NewsText };
+  // The platform's view of this element or of one of its parts, created on first use.
+  QAccessibleInterface* Interface(TPart part = TPart::Item) const;
 
  private:
-  void Notify(int event) const;
+  void Notify(int event, TPart part = TPart::Item) const;
 
   TAccessibleKind kind_;
   TWinControl* parent_ = nullptr;
@@ -64,8 +72,10 @@ class TAccessibleItem : public TComponent {
   QString description_;
   QRect bounds_;
   bool checked_ = false;
-  mutable QAccessibleInterface* interface_ = nullptr;  // owned by the platform's cache
-  mutable unsigned interfaceId_ = 0;
+  QString news_;
+  // Per part, owned by the platform's cache.
+  mutable QAccessibleInterface* interfaces_[3] = {};
+  mutable unsigned interfaceIds_[3] = {};
 
   friend class TWinControl;
 };
