@@ -1,7 +1,7 @@
 // Which font file the system's font configuration means for a family. Qt's font database keeps
 // one file per family and style: where two generations of a face are installed side by side
 // (Debian's fonts-liberation beside fonts-liberation2, say) it draws with whichever file it listed
-// last, which need not be the one the configuration prefers.
+// last, in an order fontconfig does not fix, which need not be the one the configuration prefers.
 #pragma once
 
 #include <QString>
