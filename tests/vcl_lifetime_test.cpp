@@ -1,6 +1,6 @@
 // Lifetimes in the window class library: whatever the order in which controls are created, given
 // parents and destroyed, nothing is used after it is gone (run under AddressSanitizer in the
-// sanitizer build), and a font copied is a font of its own.
+// sanitizer build), and a font or pen copied is one of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 
 #include "vcl/forms.h"
 #include "vcl/label.h"
+#include "vcl/shape.h"
 #include "vcl/stdctrls.h"
 
 using namespace vcl;
@@ -161,4 +162,48 @@ TEST(FontCopy, ACopyIsAFontOfItsOwn) {
   EXPECT_NE(target.ShapeVersion(), original.ShapeVersion());
   target = original;
   EXPECT_EQ(targetChanges, 1) << "assigning an equal font changes nothing";
+}
+
+TEST(PenCopy, ACopyIsAPenOfItsOwn) {
+  TPen original;
+  int originalChanges = 0;
+  original.SetOnChange([&] { ++originalChanges; });
+  original.SetColor(clYellow);
+  original.SetWidth(10);
+  originalChanges = 0;
+
+  TPen copy(original);
+  EXPECT_EQ(copy.Color(), clYellow);
+  EXPECT_EQ(copy.Width(), 10);
+  copy.SetColor(clBlack);
+  copy.SetWidth(3);
+  EXPECT_EQ(originalChanges, 0) << "the copy does not call the original's handler";
+  EXPECT_EQ(original.Color(), clYellow);
+  EXPECT_EQ(original.Width(), 10);
+
+  // Assigning keeps the target's own handler, which hears of one change.
+  TPen target;
+  int targetChanges = 0;
+  target.SetOnChange([&] { ++targetChanges; });
+  target = original;
+  EXPECT_EQ(targetChanges, 1);
+  EXPECT_EQ(originalChanges, 0);
+  EXPECT_EQ(target.Color(), clYellow);
+  EXPECT_EQ(target.Width(), 10);
+  target = original;
+  EXPECT_EQ(targetChanges, 1) << "assigning an equal pen changes nothing";
+}
+
+// A shape's pen, copied, outlives the shape: changing the copy reaches no shape that is gone.
+TEST(PenCopy, ACopyOfAShapesPenOutlivesTheShape) {
+  auto form = std::make_unique<TForm>(nullptr);
+  auto* shape = new TShape(form.get());
+  shape->SetParent(form.get());
+  shape->Pen().SetWidth(10);
+  TPen kept = shape->Pen();
+  form.reset();
+  kept.SetColor(clYellow);
+  kept.SetWidth(2);
+  EXPECT_EQ(kept.Color(), clYellow);
+  EXPECT_EQ(kept.Width(), 2);
 }

@@ -62,6 +62,16 @@ QColor ColorToQColor(TColor color) {
 
 QString IntToStr(long long value) { return QString::number(value); }
 
+TPen::TPen(const TPen& other) : color_(other.color_), width_(other.width_) {}
+
+TPen& TPen::operator=(const TPen& other) {
+  if (color_ == other.color_ && width_ == other.width_) return *this;
+  color_ = other.color_;
+  width_ = other.width_;
+  Changed();
+  return *this;
+}
+
 void TPen::SetColor(TColor color) {
   if (color_ == color) return;
   color_ = color;

@@ -45,6 +45,13 @@ using TChangeEvent = std::function<void()>;
 // The pen a shape strokes its outline with.
 class TPen {
  public:
+  TPen() = default;
+  // A copy has the original's colour and width, but not its change handler: it is a pen of its
+  // own, which changes no shape.
+  TPen(const TPen& other);
+  // Assign: the target keeps its own change handler and hears of one change.
+  TPen& operator=(const TPen& other);
+
   TColor Color() const { return color_; }
   void SetColor(TColor color);
   int Width() const { return width_; }
