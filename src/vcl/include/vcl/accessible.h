@@ -24,8 +24,10 @@ enum class TAccessibleKind {
 };
 
 // One accessible element inside a windowed control (its Parent). It changes nothing on the
-// screen; every change that a screen reader can observe raises the matching accessibility event,
-// and costs next to nothing while no assistive technology listens.
+// screen; a change of its name, description or state, and news it announces, raise the matching
+// accessibility events, and cost next to nothing while no assistive technology listens. Its
+// bounds raise none: they are set where the element is made, before it is shown, and read when
+// asked for.
 class TAccessibleItem : public TComponent {
  public:
   TAccessibleItem(TComponent* owner, TAccessibleKind kind);

@@ -30,7 +30,8 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A named object owned by another. Ownership is the library's one tree of lifetimes: a component
 // lives until its owner destroys it (newest first) or until it is deleted itself, and then leaves
-// its owner's list. Parents, windows and Qt's widget nesting never own anything.
+// its owner's list. Parents, windows and Qt's widget nesting never own a component or a control's
+// window; Qt's object tree keeps only what a window makes for itself (the slider's style).
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);

@@ -1,5 +1,5 @@
-// TForm, a top-level window built from a stored layout, and TApplication, which creates the
-// forms and runs the message loop.
+// TForm, a top-level window, whose ReadState a form class overrides to create its controls (from
+// a stored layout, say), and TApplication, which creates the forms and runs the message loop.
 #pragma once
 
 #include <memory>
