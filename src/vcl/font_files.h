@@ -4,6 +4,10 @@
 // last, in an order fontconfig does not fix, which need not be the one the configuration prefers.
 #pragma once
 
+#ifndef VCL_INSIDE_LIBRARY
+#error "a private header of the window class library: outside it, include its public headers"
+#endif
+
 #include <QString>
 
 namespace vcl::font_files {

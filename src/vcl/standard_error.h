@@ -2,6 +2,10 @@
 // write to the standard error's file descriptor directly, and a failure must print one line only.
 #pragma once
 
+#ifndef VCL_INSIDE_LIBRARY
+#error "a private header of the window class library: outside it, include its public headers"
+#endif
+
 #include <QByteArray>
 
 namespace vcl::standard_error {

@@ -4,6 +4,10 @@
 // on X11, window_system_none.cpp where it never does.
 #pragma once
 
+#ifndef VCL_INSIDE_LIBRARY
+#error "a private header of the window class library: outside it, include its public headers"
+#endif
+
 #include <QSize>
 #include <optional>
 
