@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "configuration.h"
 #include "vcl/translate.h"
 
 namespace vcl {
@@ -33,21 +34,8 @@ constexpr const char* kUnknownCause = QT_TRANSLATE_NOOP(
 // Joins the causes when Qt tried several platforms in turn.
 constexpr const char* kSeparator = "; ";
 
-// Qt's platform plugins and the Debian packages that ship them.
-struct PluginPackage {
-  const char* plugin;
-  const char* package;
-};
-constexpr PluginPackage kPluginPackages[] = {
-    {"xcb", "qt6-qpa-plugins"},     {"offscreen", "qt6-qpa-plugins"},
-    {"minimal", "qt6-qpa-plugins"}, {"linuxfb", "qt6-qpa-plugins"},
-    {"vnc", "qt6-qpa-plugins"},     {"vkkhrdisplay", "qt6-qpa-plugins"},
-    {"wayland", "qt6-wayland"},     {"wayland-egl", "qt6-wayland"},
-    {"eglfs", "libqt6opengl6"},     {"minimalegl", "libqt6opengl6"},
-};
-
 const char* PackageOf(const QString& plugin) {
-  for (const PluginPackage& p : kPluginPackages) {
+  for (const configuration::PluginPackage& p : configuration::kPluginPackages) {
     if (plugin.compare(QLatin1String(p.plugin), Qt::CaseInsensitive) == 0) return p.package;
   }
   return nullptr;

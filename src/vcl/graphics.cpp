@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "configuration.h"
 #include "font_files.h"
 
 namespace vcl {
@@ -111,6 +112,8 @@ void TFont::SetColor(TColor color) {
   color_ = color;
   Changed(false);
 }
+
+TFont::TFont() : name_(QString::fromUtf8(configuration::kDefaultFace)) {}
 
 TFont::TFont(const TFont& other)
     : name_(other.name_),

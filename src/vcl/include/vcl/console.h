@@ -15,7 +15,7 @@ namespace vcl {
 void PrintText(std::FILE* stream, const QString& text);
 
 // The name the program was started by, which begins every line it prints about itself
-// ("vebra: ..."), the library's own lines included. Set once, first thing in main; until then it
+// ("name: ..."), the library's own lines included. Set once, first thing in main; until then it
 // is "program".
 void SetProgramName(const QString& name);
 QString ProgramName();

@@ -22,7 +22,8 @@ struct DisplayEnvironment {
 
 // The cause of the failure, without the program's name or a line end: for each platform Qt
 // tried in turn, which display it could not open or which plugin is missing and which Debian
-// package provides it. All the texts are in this one place (display_failure.cpp).
+// package provides it (from the packages the library is configured with). All the texts are in
+// this one place (display_failure.cpp).
 QString DescribeDisplayFailure(const std::vector<PlatformMessage>& messages,
                                const DisplayEnvironment& environment);
 

@@ -72,7 +72,9 @@ enum class TFontStyle { Regular, Bold };
 // let a substitute face match the metrics a layout was designed with.
 class TFont {
  public:
-  TFont() = default;
+  // The library's default face (the one it is configured with), 11 pixels high, regular, in the
+  // window text colour.
+  TFont();
   // A copy has the original's properties, but neither its change handler nor its shape version:
   // it is a font of its own.
   TFont(const TFont& other);
@@ -108,7 +110,7 @@ class TFont {
   void Set(T& field, const T& value);
   void Changed(bool shape);
 
-  QString name_ = QStringLiteral("Liberation Sans");
+  QString name_;
   int height_ = 11;
   TFontStyle style_ = TFontStyle::Regular;
   TColor color_ = clWindowText;
