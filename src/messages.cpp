@@ -12,6 +12,19 @@ namespace {
 QString Tr(const char* text) { return vcl::Translate("messages", text); }
 }  // namespace
 
+// Examples of Qt's own options; X11's -display is one only where Qt may run on X11.
+#ifdef Q_OS_WIN
+constexpr const char* kQtOptions =
+    QT_TRANSLATE_NOOP("messages",
+                      "Qt's standard options are accepted as well, such as -platform NAME,\n"
+                      "-style NAME and -reverse.\n");
+#else
+constexpr const char* kQtOptions =
+    QT_TRANSLATE_NOOP("messages",
+                      "Qt's standard options are accepted as well, such as -platform NAME,\n"
+                      "-style NAME, -display DISPLAY and -reverse.\n");
+#endif
+
 QString Help(const QString& program) {
   return Tr(QT_TRANSLATE_NOOP(
                 "messages",
@@ -22,10 +35,9 @@ QString Help(const QString& program) {
                 "Options:\n"
                 "  -h, --help       show this help and exit\n"
                 "  -v, --version    show the version and exit\n"
-                "\n"
-                "Qt's standard options are accepted as well, such as -platform NAME,\n"
-                "-style NAME, -display DISPLAY and -reverse.\n"))
-      .arg(program);
+                "\n"))
+             .arg(program) +
+         Tr(kQtOptions);
 }
 
 QString Version(const QString& program) {

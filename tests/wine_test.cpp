@@ -296,8 +296,12 @@ TEST(FromATerminal, HelpVersionAndAWrongOptionAnswerInTheUsersLanguage) {
     const char* arg;
     const char* printed;  // a line of what it prints; "" for nothing
     int status;
+    const char* absent = "";  // what it must not print
   } const cases[] = {
       {"C.UTF-8", "--help", "Usage: vebra.exe [OPTION]...", 0},
+      // X11's -display is no option of Qt on Windows.
+      {"C.UTF-8", "--help", "-style NAME and -reverse.", 0, "-display"},
+      {"ru_RU.UTF-8", "--help", "-style ИМЯ и -reverse.", 0, "-display"},
       {"C.UTF-8", "-v", "vebra.exe 1.0.0", 0},
       {"ru_RU.UTF-8", "--version", "Copyright (C) 2026 разработчики Vebra", 0},
       {"C.UTF-8", "--bogus", "", 2},
@@ -310,6 +314,9 @@ TEST(FromATerminal, HelpVersionAndAWrongOptionAnswerInTheUsersLanguage) {
       EXPECT_NE(out.find(c.printed), std::string::npos) << out;
     else
       EXPECT_EQ(out, "");
+    if (*c.absent) {
+      EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
+    }
   }
 }
 

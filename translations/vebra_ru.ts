@@ -245,8 +245,6 @@ Options:
   -h, --help       show this help and exit
   -v, --version    show the version and exit
 
-Qt&apos;s standard options are accepted as well, such as -platform NAME,
--style NAME, -display DISPLAY and -reverse.
 </source>
         <translation>Использование: %1 [ПАРАМЕТР]...
 Показывает по шагам, как процессор обменивается десятью единицами с внешним объектом
@@ -257,7 +255,21 @@ Qt&apos;s standard options are accepted as well, such as -platform NAME,
   -h, --help       показать эту справку и выйти
   -v, --version    показать версию и выйти
 
-Принимаются и стандартные параметры Qt, например -platform ИМЯ,
+</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s standard options are accepted as well, such as -platform NAME,
+-style NAME and -reverse.
+</source>
+        <translation>Принимаются и стандартные параметры Qt, например -platform ИМЯ,
+-style ИМЯ и -reverse.
+</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s standard options are accepted as well, such as -platform NAME,
+-style NAME, -display DISPLAY and -reverse.
+</source>
+        <translation>Принимаются и стандартные параметры Qt, например -platform ИМЯ,
 -style ИМЯ, -display ДИСПЛЕЙ и -reverse.
 </translation>
     </message>
