@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Xlib last: its macros clash with the headers above.
@@ -318,6 +320,53 @@ TEST(FromATerminal, HelpVersionAndAWrongOptionAnswerInTheUsersLanguage) {
       EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
     }
   }
+}
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ASCII `text` as Windows stores it in version resources and shortcuts: UTF-16, little-endian.
+std::string Utf16(std::string_view text) {
+  std::string wide;
+  for (char c : text) wide += {c, '\0'};
+  return wide;
+}
+
+}  // namespace
+
+// What Windows reads from vebra.exe before it runs it: its manifest (made for Windows 10 and 11,
+// aware of each monitor's DPI as Qt makes it, run with its user's rights), its mark as aware of
+// Terminal Services and the copyright of its version information.
+TEST(WindowsFiles, VebraExeDeclaresWhatWindowsAppliesBeforeItRuns) {
+  const std::string exe = ReadFile(Env("VEBRA_WINDOWS_BUILD") + "/Vebra/vebra.exe");
+  ASSERT_GT(exe.size(), 0x40u);
+  const char* const declarations[] = {
+      R"(<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>)",
+      R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">)"
+      "true/pm</dpiAware>",
+      R"(<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">)"
+      "PerMonitorV2</dpiAwareness>",
+      R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)",
+  };
+  for (const char* declared : declarations)
+    EXPECT_NE(exe.find(declared), std::string::npos) << declared;
+
+  // The PE header's DLL characteristics, 70 bytes into the optional header, which follows the
+  // 4-byte signature and the 20-byte file header.
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(exe.at(at)); };
+  const std::size_t pe = byte(0x3C) | byte(0x3D) << 8 | byte(0x3E) << 16 | byte(0x3F) << 24;
+  ASSERT_EQ(exe.substr(pe, 4), std::string("PE\0\0", 4));
+  const unsigned characteristics = byte(pe + 24 + 70) | byte(pe + 24 + 71) << 8;
+  EXPECT_TRUE(characteristics & 0x8000) << "IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE";
+
+  EXPECT_NE(exe.find(Utf16("LegalCopyright") + std::string(2, '\0') +
+                     Utf16("Copyright (C) 2026 Vebra developers")),
+            std::string::npos)
+      << "the version information's copyright";
 }
 
 // The installer installs silently for all users, with a Start menu entry and an uninstaller
