@@ -1,10 +1,12 @@
 // The Windows build (vebra.exe from scripts/windows) under Wine, driven from outside as a person
 // would, on the X server named by DISPLAY (a private Xvfb): it opens its window at its designed
 // size, draws the diagram where the Linux build draws it, runs, stops, closes, and its installer
-// installs and uninstalls silently. Run by tests/with-wine, which provides the Wine prefix.
-// Wine sees none of this machine's faces, only a bitmap "MS Sans Serif" as Windows has, so the
-// window is drawn in those the folder ships.
+// installs and uninstalls silently, for all users or for one. Run by tests/with-wine, which
+// provides the Wine prefix. Wine sees none of this machine's faces, only a bitmap "MS Sans Serif"
+// as Windows has, so the window is drawn in those the folder ships.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -369,44 +372,205 @@ TEST(WindowsFiles, VebraExeDeclaresWhatWindowsAppliesBeforeItRuns) {
       << "the version information's copyright";
 }
 
-// The installer installs silently for all users, with a Start menu entry and an uninstaller
-// that removes all it installed; the installed program starts.
-TEST_F(UnderWine, InstallerInstallsSilentlyAndUninstallsCleanly) {
-  const fs::path driveC = fs::path(Env("WINEPREFIX")) / "drive_c";
-  const fs::path installed = driveC / "Program Files" / "Vebra";
-  const fs::path shortcut =
-      driveC / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Vebra.lnk";
-  const std::string key = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vebra)";
-  const auto registered = [&] { return StartWine({"reg", "query", key})->WaitForExit(60s); };
-  fs::remove_all(installed);  // left by an earlier run that failed half-way
-  fs::remove(shortcut);
+namespace {
 
-  std::optional<fs::path> setup;
+std::optional<fs::path> Installer() {
   for (const auto& entry : fs::directory_iterator(Env("VEBRA_WINDOWS_BUILD")))
-    if (entry.path().filename().string().ends_with("-setup.exe")) setup = entry.path();
+    if (entry.path().filename().string().ends_with("-setup.exe")) return entry.path();
+  return {};
+}
+
+std::uintmax_t FolderBytes(const fs::path& folder) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  return bytes;
+}
+
+// What `reg query KEY` prints, and its status: 0 where the key exists.
+std::pair<std::string, int> RegQuery(const std::string& key) {
+  const auto reg = StartWine({"reg", "query", key});
+  const std::optional<int> status = reg->WaitForExit(60s);
+  return {reg->Stdout(), status.value_or(-1)};
+}
+
+const std::string kUninstallKey = R"(\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vebra)";
+
+fs::path DriveC() { return fs::path(Env("WINEPREFIX")) / "drive_c"; }
+fs::path UserFolder() { return DriveC() / "users" / getpwuid(getuid())->pw_name; }
+
+// An installation as the installer makes it, for all users or for the current user alone.
+struct Installation {
+  const char* name;
+  const char* option;  // the installer's switch that chooses it
+  fs::path folder, startMenu;
+  std::string hive, otherHive;
+};
+
+std::vector<Installation> Installations() {
+  return {
+      {"all users", "/AllUsers", DriveC() / "Program Files" / "Vebra",
+       DriveC() / "ProgramData/Microsoft/Windows/Start Menu/Programs", "HKLM", "HKCU"},
+      {"current user", "/CurrentUser", UserFolder() / "AppData/Local/Programs/Vebra",
+       UserFolder() / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs", "HKCU", "HKLM"},
+  };
+}
+
+// What lies in the user's temporary folder, where an uninstaller may leave a copy of itself.
+std::vector<std::string> TemporaryFiles() {
+  std::vector<std::string> names;
+  std::error_code missing;
+  for (const auto& entry : fs::directory_iterator(UserFolder() / "Temp", missing))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const char* const kInstalledFiles[] = {"vebra.exe",
+                                       "Qt6Core.dll",
+                                       "Qt6Gui.dll",
+                                       "Qt6Widgets.dll",
+                                       "libstdc++-6.dll",
+                                       "libgcc_s_seh-1.dll",
+                                       "libwinpthread-1.dll",
+                                       "libssp-0.dll",
+                                       "platforms/qwindows.dll",
+                                       "fonts/LiberationSans-Regular.ttf",
+                                       "fonts/LiberationSans-Bold.ttf",
+                                       "fonts/LiberationSerif-Bold.ttf",
+                                       "uninstall.exe"};
+
+}  // namespace
+
+// The installer installs silently for all users or for the current user alone, each with a Start
+// menu entry that describes the program and an entry among the installed programs that gives the
+// size installed; the installed program starts. Asked to uninstall, it returns only once all of it
+// is gone, and leaves nothing in the temporary folder either, so that a script can go straight on.
+TEST_F(UnderWine, InstallsForAllUsersOrOneAndUninstallsCompletelyBeforeReturning) {
+  const std::optional<fs::path> setup = Installer();
   ASSERT_TRUE(setup) << "no installer in the Windows build";
-  ASSERT_EQ(StartWine({setup->string(), "/S"})->WaitForExit(120s), std::optional<int>(0));
+  for (const Installation& mode : Installations()) {
+    SCOPED_TRACE(mode.name);
+    const fs::path shortcut = mode.startMenu / "Vebra.lnk";
+    fs::remove_all(mode.folder);  // left by an earlier run that failed half-way
+    fs::remove(shortcut);
+    const std::vector<std::string> temporaryBefore = TemporaryFiles();
 
-  for (const char* file :
-       {"vebra.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
-        "libgcc_s_seh-1.dll", "libwinpthread-1.dll", "libssp-0.dll", "platforms/qwindows.dll",
-        "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf",
-        "fonts/LiberationSerif-Bold.ttf", "uninstall.exe"})
-    EXPECT_TRUE(fs::exists(installed / file)) << file;
-  EXPECT_TRUE(fs::exists(shortcut)) << "Start menu entry";
-  EXPECT_EQ(registered(), std::optional<int>(0)) << "listed among the installed programs";
+    ASSERT_EQ(StartWine({setup->string(), "/S", mode.option})->WaitForExit(120s),
+              std::optional<int>(0));
+    for (const char* file : kInstalledFiles) EXPECT_TRUE(fs::exists(mode.folder / file)) << file;
+    EXPECT_NE(ReadFile(shortcut).find(Utf16("Vebra: Animated 8255 PPI handshake teaching aid")),
+              std::string::npos)
+        << "a Start menu entry with the program's description";
+    const auto [entry, listed] = RegQuery(mode.hive + kUninstallKey);
+    EXPECT_EQ(listed, 0) << "listed among the installed programs";
+    std::smatch size;
+    if (std::regex_search(entry, size,
+                          std::regex(R"(EstimatedSize\s+REG_DWORD\s+0x([0-9a-fA-F]+))"))) {
+      const double kib = static_cast<double>(std::stoul(size[1].str(), nullptr, 16));
+      const double folderKib = static_cast<double>(FolderBytes(mode.folder)) / 1024;
+      EXPECT_NEAR(kib, folderKib, folderKib / 100) << "the size installed, in KiB";
+    } else {
+      ADD_FAILURE() << "no EstimatedSize in " << entry;
+    }
+    EXPECT_NE(RegQuery(mode.otherHive + kUninstallKey).second, 0) << "listed where not installed";
 
-  program = StartWine({R"(C:\Program Files\Vebra\vebra.exe)"});
-  window = WaitForFirstPicture(screen, 70s);
-  ASSERT_TRUE(window) << "the installed program showed no window with its wires drawn";
-  screen.RequestClose(*window);
-  ASSERT_EQ(program->WaitForExit(10s), std::optional<int>(0));
+    program = StartWine({(mode.folder / "vebra.exe").string()});
+    window = WaitForFirstPicture(screen, 70s);
+    ASSERT_TRUE(window) << "the installed program showed no window with its wires drawn";
+    screen.RequestClose(*window);
+    ASSERT_EQ(program->WaitForExit(10s), std::optional<int>(0));
+    // Its manifest declares the DPI awareness Qt would set, so Qt has nothing to warn about.
+    EXPECT_EQ(program->Stderr().find("Dpi"), std::string::npos) << program->Stderr();
+    ASSERT_TRUE(
+        WaitUntil([&] { return !screen.Find(testing_support::kWindowTitle).has_value(); }, 10s));
 
-  // The uninstaller copies itself away and runs from there, so the first process ends at once.
-  ASSERT_EQ(StartWine({(installed / "uninstall.exe").string(), "/S"})->WaitForExit(60s),
+    ASSERT_EQ(StartWine({setup->string(), "/S", mode.option, "/Uninstall"})->WaitForExit(120s),
+              std::optional<int>(0));
+    // Read at once, not polled: all of it is gone by the time the installer returns.
+    EXPECT_FALSE(fs::exists(mode.folder)) << "left behind in the installation folder";
+    EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
+    EXPECT_NE(RegQuery(mode.hive + kUninstallKey).second, 0) << "still listed";
+    EXPECT_EQ(TemporaryFiles(), temporaryBefore) << "left behind in the temporary folder";
+  }
+}
+
+// The installed uninstaller, started silently as the installed programs' entry gives it, removes
+// all that the installer put there. Like every NSIS uninstaller started so, it hands its work to a
+// copy of itself and returns at once, hence the wait.
+TEST_F(UnderWine, TheListedUninstallerRemovesAllTheInstallerPutThere) {
+  const Installation mode = Installations()[0];
+  const fs::path shortcut = mode.startMenu / "Vebra.lnk";
+  const std::optional<fs::path> setup = Installer();
+  ASSERT_TRUE(setup) << "no installer in the Windows build";
+  ASSERT_EQ(StartWine({setup->string(), "/S", mode.option})->WaitForExit(120s),
             std::optional<int>(0));
-  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(installed); }, 60s))
+  const auto [entry, listed] = RegQuery(mode.hive + kUninstallKey);
+  ASSERT_EQ(listed, 0);
+  EXPECT_NE(
+      entry.find(R"(QuietUninstallString    REG_SZ    "C:\Program Files\Vebra\uninstall.exe" /S)"),
+      std::string::npos)
+      << entry;
+
+  ASSERT_EQ(StartWine({(mode.folder / "uninstall.exe").string(), "/S"})->WaitForExit(60s),
+            std::optional<int>(0));
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(mode.folder); }, 60s))
       << "left behind in the installation folder";
   EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
-  EXPECT_EQ(registered(), std::optional<int>(1)) << "still listed among the installed programs";
+  EXPECT_NE(RegQuery(mode.hive + kUninstallKey).second, 0) << "still listed";
+}
+
+// While Vebra runs from the installation, installing over it or uninstalling it silently changes
+// nothing and ends with status 2 (where not silent, the installer asks to close Vebra); once Vebra
+// is closed, both go ahead. Without /AllUsers or /CurrentUser it installs for all users, as the
+// rights allow (Wine's user has them).
+TEST_F(UnderWine, InstallingOrUninstallingOverARunningVebraChangesNothing) {
+  const Installation mode = Installations()[0];
+  const std::optional<fs::path> setup = Installer();
+  ASSERT_TRUE(setup) << "no installer in the Windows build";
+  fs::remove_all(Installations()[1].folder);
+  ASSERT_EQ(StartWine({setup->string(), "/S"})->WaitForExit(120s), std::optional<int>(0));
+  ASSERT_TRUE(fs::exists(mode.folder / "vebra.exe")) << "installed for all users by default";
+  program = StartWine({(mode.folder / "vebra.exe").string()});
+  window = WaitForFirstPicture(screen, 70s);
+  ASSERT_TRUE(window) << "the installed program showed no window with its wires drawn";
+
+  // An installer that went ahead would put the face back.
+  const fs::path face = mode.folder / "fonts" / "LiberationSans-Bold.ttf";
+  fs::remove(face);
+  EXPECT_EQ(StartWine({setup->string(), "/S"})->WaitForExit(120s), std::optional<int>(2))
+      << "installing over a running Vebra";
+  EXPECT_FALSE(fs::exists(face)) << "installed over a running Vebra";
+  EXPECT_EQ(StartWine({setup->string(), "/S", "/Uninstall"})->WaitForExit(120s),
+            std::optional<int>(2))
+      << "uninstalling a running Vebra";
+  for (const char* file : kInstalledFiles)
+    if (mode.folder / file != face) {
+      EXPECT_TRUE(fs::exists(mode.folder / file)) << file;
+    }
+  EXPECT_EQ(RegQuery(mode.hive + kUninstallKey).second, 0) << "no longer listed";
+
+  screen.RequestClose(*window);
+  ASSERT_EQ(program->WaitForExit(10s), std::optional<int>(0));
+  EXPECT_EQ(StartWine({setup->string(), "/S"})->WaitForExit(120s), std::optional<int>(0));
+  EXPECT_TRUE(fs::exists(face)) << "installed once Vebra is closed";
+  EXPECT_EQ(StartWine({setup->string(), "/S", "/Uninstall"})->WaitForExit(120s),
+            std::optional<int>(0));
+  EXPECT_FALSE(fs::exists(mode.folder)) << "uninstalled once Vebra is closed";
+}
+
+// What Windows reads from the installer before it runs it: its manifest declares DPI awareness and
+// asks for administrator rights only where the user has them, for the all-users install.
+TEST(WindowsFiles, TheInstallerIsDpiAwareAndAsksForAdministratorRightsOnlyWhereTheUserHasThem) {
+  const std::optional<fs::path> setup = Installer();
+  ASSERT_TRUE(setup) << "no installer in the Windows build";
+  const std::string installer = ReadFile(*setup);
+  EXPECT_NE(
+      installer.find(R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">)"
+                     "true</dpiAware>"),
+      std::string::npos)
+      << "the installer's manifest declares DPI awareness";
+  EXPECT_NE(installer.find(R"(level="highestAvailable")"), std::string::npos)
+      << "the installer asks for administrator rights only where the user has them";
+  EXPECT_EQ(installer.find(R"(level="requireAdministrator")"), std::string::npos);
 }
