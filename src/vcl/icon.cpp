@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
@@ -16,6 +17,14 @@
 namespace vcl {
 
 namespace {
+// Reads an image as the format its suffix names. Left to detect the format, Qt would load every
+// image plugin to ask whether it knows it first, which costs more than decoding a small icon.
+QPixmap Read(const QString& path) {
+  QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
 class FolderIconEngine final : public QIconEngine {
  public:
   struct File {
@@ -31,7 +40,7 @@ class FolderIconEngine final : public QIconEngine {
   QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
     File* file = Serving(size);
     if (!file) return {};
-    if (file->pixmap.isNull()) file->pixmap.load(file->path);
+    if (file->pixmap.isNull()) file->pixmap = Read(file->path);
     if (file->size <= size.width() && file->size <= size.height()) return file->pixmap;
     return file->pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
