@@ -243,15 +243,15 @@ struct Program {
   std::string name, path;
   bool bare = false;                   // the peer: its Space starts a 100 ms tick
   std::vector<std::uint32_t> settled;  // its picture once start-up is over
-  Series firstFrameMs, firstFrameCpuMs, peakMiB, idleCpuMs, idleDrawings, stepCpuMs, steps,
-      paceFast, paceFastWorst, paceSlow, paceSlowWorst;
+  Series firstFrameMs, firstFrameCpuMs, startUpCpuMs, peakMiB, idleCpuMs, idleDrawings, stepCpuMs,
+      steps, paceFast, paceFastWorst, paceSlow, paceSlowWorst;
 };
 
 // ---- One run.
 
 struct FirstFrame {
   double ms;     // from the launch to the report of the drawing that completed it
-  double cpuMs;  // the CPU the program had used when it was seen
+  double cpuMs;  // the CPU the program had used when that report arrived
 };
 
 // Launches the program and waits for its first complete frame, at most 10 s.
@@ -260,7 +260,9 @@ std::optional<FirstFrame> StartUp(const Program& program, int core, pid_t& pid) 
   pid = Launch(program.path, core);
   const auto deadline = begin + 10s;
   while (const auto drawn = g_screen.NextDrawing(deadline)) {
-    if (g_screen.Grab() == program.settled) return FirstFrame{Ms(*drawn - begin), CpuMs(pid)};
+    // Read before the picture is taken and compared, while the program has gone on the least.
+    const double cpu = CpuMs(pid);
+    if (g_screen.Grab() == program.settled) return FirstFrame{Ms(*drawn - begin), cpu};
   }
   return std::nullopt;
 }
@@ -303,6 +305,8 @@ void StartUpRun(Program& program, int core) {
   g_screen.WaitQuiet(300ms, Clock::now() + 2s);
   program.firstFrameMs.push_back(frame ? frame->ms : NAN);
   program.firstFrameCpuMs.push_back(frame ? frame->cpuMs : NAN);
+  // With what a program leaves until after its first frame.
+  program.startUpCpuMs.push_back(frame ? CpuMs(pid) : NAN);
   program.peakMiB.push_back(PeakKiB(pid) / 1024);
   End(pid);
 }
@@ -460,6 +464,8 @@ int main(int argc, char** argv) {
   PrintFigure("first complete frame after exec", programs, &Program::firstFrameMs, "ms", 1);
   PrintFigure("CPU used up to the first complete frame", programs, &Program::firstFrameCpuMs, "ms",
               1);
+  PrintFigure("CPU used by the end of start-up (nothing drawn for 300 ms)", programs,
+              &Program::startUpCpuMs, "ms", 1);
   PrintFigure("peak memory after start-up", programs, &Program::peakMiB, "MiB", 1);
 
   const Timing timing{core, 2s, 5500ms, 3s};
