@@ -124,6 +124,22 @@ TEST(Ownership, AControlWhoseParentIsGoneCanBeGivenANewOne) {
   EXPECT_EQ(family.form->GraphicControlAt(QPoint(6, 6)), family.label);
 }
 
+TEST(Ownership, AnOwnedComponentIsFoundByItsWholeNameInAnyCase) {
+  TComponent owner(nullptr);
+  auto* count = new TComponent(&owner);
+  count->SetName("LblCount");
+  auto* total = new TComponent(&owner);
+  total->SetName("LblCountTotal");
+  auto* russian = new TComponent(&owner);
+  russian->SetName(QString::fromUtf8("Счёт"));
+  EXPECT_EQ(owner.FindComponent("lblcount"), count);
+  EXPECT_EQ(owner.FindComponent("LBLCOUNTTOTAL"), total);
+  EXPECT_EQ(owner.FindComponent(QString::fromUtf8("СЧЁТ")), russian);
+  EXPECT_EQ(owner.FindComponent("LblCoun"), nullptr) << "a name's beginning is not the name";
+  EXPECT_EQ(owner.FindComponent("LblCountT"), nullptr);
+  EXPECT_EQ(owner.FindComponent(""), nullptr);
+}
+
 TEST(FontCopy, ACopyIsAFontOfItsOwn) {
   TFont original;
   int originalChanges = 0;

@@ -87,8 +87,11 @@ void TComponent::DestroyComponents() {
 }
 
 TComponent* TComponent::FindComponent(const QString& name) const {
+  // Folding case maps one UTF-16 unit to one, so names of other lengths cannot match; checking
+  // that first spares most of the folding compares, which building a form makes thousands of.
   for (TComponent* c : components_) {
-    if (c->name_.compare(name, Qt::CaseInsensitive) == 0) return c;
+    if (c->name_.size() == name.size() && c->name_.compare(name, Qt::CaseInsensitive) == 0)
+      return c;
   }
   return nullptr;
 }
