@@ -405,6 +405,7 @@ struct Installation {
   const char* option;  // the installer's switch that chooses it
   fs::path folder, startMenu;
   std::string hive, otherHive;
+  const char* folderOption = "";  // the installer's /D=, last on its line; "" for its default
 };
 
 std::vector<Installation> Installations() {
@@ -413,6 +414,9 @@ std::vector<Installation> Installations() {
        DriveC() / "ProgramData/Microsoft/Windows/Start Menu/Programs", "HKLM", "HKCU"},
       {"current user", "/CurrentUser", UserFolder() / "AppData/Local/Programs/Vebra",
        UserFolder() / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs", "HKCU", "HKLM"},
+      {"all users, in a folder of the administrator's choice", "/AllUsers", DriveC() / "Apps/Vebra",
+       DriveC() / "ProgramData/Microsoft/Windows/Start Menu/Programs", "HKLM", "HKCU",
+       R"(/D=C:\Apps\Vebra)"},
   };
 }
 
@@ -442,10 +446,11 @@ const char* const kInstalledFiles[] = {"vebra.exe",
 
 }  // namespace
 
-// The installer installs silently for all users or for the current user alone, each with a Start
-// menu entry that describes the program and an entry among the installed programs that gives the
-// size installed; the installed program starts. Asked to uninstall, it returns only once all of it
-// is gone, and leaves nothing in the temporary folder either, so that a script can go straight on.
+// The installer installs silently for all users or for the current user alone, in the folder an
+// administrator chooses too, each with a Start menu entry that describes the program and an entry
+// among the installed programs that gives the size installed; the installed program starts. Asked
+// to uninstall, it returns only once all of it is gone, and leaves nothing in the temporary folder
+// either, so that a script can go straight on.
 TEST_F(UnderWine, InstallsForAllUsersOrOneAndUninstallsCompletelyBeforeReturning) {
   const std::optional<fs::path> setup = Installer();
   ASSERT_TRUE(setup) << "no installer in the Windows build";
@@ -456,8 +461,9 @@ TEST_F(UnderWine, InstallsForAllUsersOrOneAndUninstallsCompletelyBeforeReturning
     fs::remove(shortcut);
     const std::vector<std::string> temporaryBefore = TemporaryFiles();
 
-    ASSERT_EQ(StartWine({setup->string(), "/S", mode.option})->WaitForExit(120s),
-              std::optional<int>(0));
+    std::vector<std::string> install = {setup->string(), "/S", mode.option};
+    if (*mode.folderOption) install.push_back(mode.folderOption);
+    ASSERT_EQ(StartWine(install)->WaitForExit(120s), std::optional<int>(0));
     for (const char* file : kInstalledFiles) EXPECT_TRUE(fs::exists(mode.folder / file)) << file;
     EXPECT_NE(ReadFile(shortcut).find(Utf16("Vebra: Animated 8255 PPI handshake teaching aid")),
               std::string::npos)
