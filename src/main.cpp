@@ -1,13 +1,13 @@
 // Vebra: reads the command line, starts the application, creates the main window and runs the
 // message loop.
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QString>
 #include <cstdio>
 
 #include "command_line.h"
 #include "faces.h"
 #include "messages.h"
+#include "program_name.h"
 #include "unit1.h"
 #include "vcl/console.h"
 #include "vcl/graphics.h"
@@ -45,15 +45,16 @@ int main(int argc, char** argv) {
   // Every text from here on, --help and the failure line included, in the system's language.
   vcl::LoadTranslation(QStringLiteral(":/i18n"), QStringLiteral("vebra"));
   // The name every line the program prints about itself begins with: the file it was run as.
-  vcl::SetProgramName(argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()
-                               : QStringLiteral("vebra"));
+  vcl::SetProgramName(NameRunAs(argc, argv));
   const QString program = vcl::ProgramName();
   if (const int status = AnswerCommandLine(argc, argv, program); status >= 0) return status;
 
   vcl::TApplication application;
   application.Initialize(argc, argv);
-  // The faces the window is drawn in where the system lacks them: the Windows folder ships them.
+  // The faces the window is drawn in where the system lacks them: the Windows folder ships them
+  // beside the program, the browser build has them built in.
   vcl::LoadFontFiles(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+  vcl::LoadFontFiles(QStringLiteral(":/faces"));
   application.SetDesktopEntry(QStringLiteral("org.vebra.Vebra"));
   application.SetWindowClass(QStringLiteral("vebra"));
   faces::WarnAboutMissing(program);

@@ -2,11 +2,13 @@
 // saying why and exit status 1; the message loop.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
+#include "font_files.h"
 #include "standard_error.h"
 #include "vcl/console.h"
 #include "vcl/display_failure.h"
@@ -59,8 +61,11 @@ void TApplication::Initialize(int& argc, char** argv) {
     QCoreApplication::installTranslator(translation);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // Qt's default font is the library's default font, so that nothing (a widget measuring its text
-  // before its own font is set, a hint) reaches for a platform face the program does not name.
-  QApplication::setFont(TFont().ToQFont());
+  // before its own font is set, a hint) reaches for a platform face the program does not name;
+  // every font drawn with takes its hinting from it.
+  QFont font = TFont().ToQFont();
+  font.setHintingPreference(font_files::DefaultHinting());
+  QApplication::setFont(font);
 }
 
 void TApplication::SetDesktopEntry(const QString& name) {

@@ -8,6 +8,7 @@
 #error "a private header of the window class library: outside it, include its public headers"
 #endif
 
+#include <QFont>
 #include <QString>
 
 namespace vcl::font_files {
@@ -17,5 +18,10 @@ namespace vcl::font_files {
 // changes nothing. Each family and weight is looked at once per process; needs the application
 // object to change anything. Without fontconfig (Windows) it does nothing.
 void PreferConfiguredFile(const QString& family, bool bold);
+
+// How glyphs are hinted where the program asks for nothing else: what the system's font
+// configuration says (Qt reads fontconfig's on Linux, the system's on Windows) or, where there is
+// none, what Debian's fontconfig says by default, so that the window draws the same there.
+QFont::HintingPreference DefaultHinting();
 
 }  // namespace vcl::font_files

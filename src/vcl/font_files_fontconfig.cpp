@@ -92,4 +92,6 @@ void PreferConfiguredFile(const QString& family, bool bold) {
   FcPatternDestroy(pattern);
 }
 
+QFont::HintingPreference DefaultHinting() { return QFont::PreferDefaultHinting; }
+
 }  // namespace vcl::font_files

@@ -6,4 +6,6 @@ namespace vcl::font_files {
 
 void PreferConfiguredFile(const QString&, bool) {}
 
+QFont::HintingPreference DefaultHinting() { return QFont::PreferDefaultHinting; }
+
 }  // namespace vcl::font_files
