@@ -1,0 +1,320 @@
+#!/usr/bin/python3
+"""The browser build in headless Chromium, driven from outside over the DevTools protocol, as a
+student's browser shows it: served on 127.0.0.1 by the same server as scripts/web --serve.
+
+    web_test.py WEB_BUILD_DIR SCREENSHOT_TOOL [unittest options]
+
+WEB_BUILD_DIR is where scripts/web builds (its site/ is served); without a build there, or
+without Chromium, the test says so and exits with 77 (skipped). SCREENSHOT_TOOL is the Linux
+build's vebra-screenshot, whose first picture the page's is compared with.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+BUILD = sys.argv.pop(1)
+SCREENSHOT_TOOL = sys.argv.pop(1)
+SITE = os.path.join(BUILD, "site")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+
+
+def skip(reason):
+    print(f"SKIPPED: {reason}")
+    sys.exit(77)
+
+
+if not os.path.isfile(os.path.join(SITE, "vebra.wasm")):
+    skip(f"no browser build in {BUILD} (scripts/web makes it)")
+try:
+    from browser import Browser, Site, find_chromium, pixel, pixels  # noqa: E402
+except ImportError as error:
+    skip(f"{error} (scripts/setup --web installs python3-websocket)")
+if not find_chromium():
+    skip("no Chromium (scripts/setup --web installs it)")
+
+WIDTH, HEIGHT = 917, 626
+# Window coordinates: Start and Stop (Button1 and Button2, 81x25 at 16,184 and 16,224 of Panel3 at
+# 776,24), and a pixel in the middle of each wire watched, 265 pixels long from x 512.
+START = (776 + 16 + 40, 24 + 184 + 12)
+STOP = (776 + 16 + 40, 24 + 224 + 12)
+WIRES = {"Ready": (640, 50), "KB": (640, 116), "STB(b)": (640, 210), "ACK(b)": (640, 178)}
+YELLOW, BLACK = (255, 255, 0), (0, 0, 0)
+
+
+def open_vebra(browser, site, **options):
+    """A page with Vebra started in it and its first picture drawn."""
+    page = browser.open(site.url, **options)
+    page.wait_for("document.body.dataset.vebra == 'running'", timeout=60)
+    end = time.monotonic() + 30
+    while window_pixel(window_picture(page), *WIRES["Ready"]) != BLACK:
+        if time.monotonic() > end:
+            raise AssertionError("the window was not drawn within 30 s of the program's start")
+        time.sleep(0.03)
+    return page
+
+
+def window_picture(page):
+    """The window's area of the page, in the device's pixels."""
+    x, y = page.evaluate("(() => { const r = document.getElementById('screen')"
+                         ".getBoundingClientRect(); return [r.x, r.y]; })()")
+    return pixels(page.screenshot(x, y, WIDTH, HEIGHT))
+
+
+def window_pixel(picture, x, y):
+    """The pixel of the window's picture at window coordinates (x, y) in CSS pixels."""
+    ratio = picture[0] // WIDTH
+    return pixel(picture, ratio * x, ratio * y)
+
+
+def lit_wires(page):
+    """The watched wires drawn yellow now (each black or yellow; anything else fails)."""
+    picture = window_picture(page)
+    lit = set()
+    for name, point in WIRES.items():
+        colour = window_pixel(picture, *point)
+        if colour not in (BLACK, YELLOW):
+            raise AssertionError(f"{name} is drawn {colour}, neither black nor yellow")
+        if colour == YELLOW:
+            lit.add(name)
+    return lit
+
+
+def wait_for_wires(page, condition, timeout):
+    """Polls the picture until condition(lit wires) holds; returns the wires lit then."""
+    end = time.monotonic() + timeout
+    while True:
+        lit = lit_wires(page)
+        if condition(lit):
+            return lit
+        if time.monotonic() > end:
+            raise AssertionError(f"the wires lit stayed {sorted(lit)} for {timeout} s")
+        time.sleep(0.03)
+
+
+def setUpModule():
+    global site, browser
+    site = Site(SITE).__enter__()
+    browser = Browser().__enter__()
+
+
+def tearDownModule():
+    browser.__exit__(None, None, None)
+    site.__exit__(None, None, None)
+
+
+class PageAndPicture(unittest.TestCase):
+    """One page as it comes up, looked at and not touched."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.page = open_vebra(browser, site)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.close()
+
+    def test_loads_without_errors_or_warnings(self):
+        time.sleep(1)  # anything the page would still report once it runs
+        self.assertEqual(self.page.problems(), [])
+
+    def test_the_page_is_vebras_own(self):
+        page = self.page
+        self.assertEqual(page.evaluate("document.title"), "Vebra")
+        self.assertEqual(page.evaluate("document.documentElement.lang"), "en")
+        self.assertEqual(page.evaluate("document.querySelector('link[rel=icon]').href"),
+                         site.url + "favicon.svg")
+        self.assertEqual(page.evaluate("document.getElementById('licenses').href"),
+                         site.url + "licenses.html")
+        self.assertTrue(page.evaluate("document.getElementById('status').hidden"))
+        # The page's grey is the window's: the picture's corner, below the slider.
+        page_grey = page.evaluate("getComputedStyle(document.body).backgroundColor")
+        self.assertEqual(page_grey, "rgb(%d, %d, %d)" % pixel(window_picture(page), 2, HEIGHT - 2))
+        # Everything the licences page links to is there.
+        for link in page.evaluate("""fetch('licenses.html').then(r => r.text()).then(text =>
+              [...new DOMParser().parseFromString(text, 'text/html').querySelectorAll('a')]
+              .map(a => a.getAttribute('href')))""", await_promise=True):
+            status = page.evaluate(f"fetch('{link}').then(r => r.status)", await_promise=True)
+            self.assertEqual(status, 200, link)
+
+    def test_the_window_is_917x626_css_pixels_at_the_page_top_left(self):
+        rect = self.page.evaluate("(() => { const r = document.getElementById('screen')"
+                                  ".getBoundingClientRect(); return [r.x, r.y, r.width, "
+                                  "r.height]; })()")
+        self.assertEqual(rect, [0, 0, WIDTH, HEIGHT])
+        self.assertEqual(self.page.evaluate("(c => [c.width, c.height])"
+                                            "(document.getElementById('screen'))"),
+                         [WIDTH, HEIGHT])
+
+    def test_first_picture_matches_the_linux_builds(self):
+        with tempfile.TemporaryDirectory() as work:
+            reference = os.path.join(work, "linux.png")
+            subprocess.run([SCREENSHOT_TOOL, reference, "0"], check=True,
+                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen", LANG="C.UTF-8"))
+            with open(reference, "rb") as f:
+                linux = pixels(f.read())
+        web = window_picture(self.page)
+        self.assertEqual(web[:2], (WIDTH, HEIGHT))
+        self.assertEqual(linux[:2], (WIDTH, HEIGHT))
+        differing, largest, black_in_one = 0, 0, 0
+        for i in range(0, len(linux[2]), 3):
+            a, b = linux[2][i:i + 3], web[2][i:i + 3]
+            if a != b:
+                differing += 1
+                largest = max(largest, max(abs(p - q) for p, q in zip(a, b)))
+                # Wires are solid black at rest and have no rims: they match pixel for pixel.
+                if a == b"\0\0\0" or b == b"\0\0\0":
+                    black_in_one += 1
+        print(f"first picture: {differing} pixels differ, by at most {largest} levels; "
+              f"{black_in_one} black in one picture only", file=sys.stderr)
+        self.assertEqual(black_in_one, 0)
+        # The same faces, files, hinting and rasteriser: at most a few glyph rims' pixels of the
+        # window's 574 042 differ (1 when measured).
+        self.assertLessEqual(differing, 50)
+
+
+class HighDensity(unittest.TestCase):
+    def test_crisp_at_device_pixel_ratio_two(self):
+        page = open_vebra(browser, site, scale=2)
+        try:
+            canvas = "document.getElementById('screen')"
+            self.assertEqual(page.evaluate(f"[{canvas}.width, {canvas}.height]"),
+                             [2 * WIDTH, 2 * HEIGHT])
+            self.assertEqual(page.evaluate(f"{canvas}.getBoundingClientRect().width"), WIDTH)
+            picture = window_picture(page)
+            self.assertEqual(picture[:2], (2 * WIDTH, 2 * HEIGHT))
+            # The Ready wire (y 49 to 51) drawn at the device's own pixels: six rows of black
+            # between rows of the window's grey, none of them a blend.
+            x = 2 * WIRES["Ready"][0]
+            column = [pixel(picture, x, y) for y in range(2 * 49 - 2, 2 * 52 + 2)]
+            self.assertEqual(column[2:8], [BLACK] * 6)
+            self.assertEqual(column[0], column[1])
+            self.assertEqual(column[8], column[9])
+            self.assertEqual(column[1], column[8])
+            self.assertNotEqual(column[1], BLACK)
+        finally:
+            page.close()
+
+
+class NarrowPage(unittest.TestCase):
+    def test_a_page_narrower_than_the_window_scrolls_and_nothing_stretches(self):
+        page = browser.open(site.url, width=600, height=400)
+        try:
+            page.wait_for("document.body.dataset.vebra == 'running'", timeout=60)
+            rect = page.evaluate("(r => [r.width, r.height])(document.getElementById('screen')"
+                                 ".getBoundingClientRect())")
+            self.assertEqual(rect, [WIDTH, HEIGHT])
+            # Scrolled to the window's right edge, the Ready wire is where the window has it.
+            page.evaluate(f"window.scrollTo({WIDTH - 600}, 0)")
+            self.assertEqual(page.evaluate("[window.scrollX, window.scrollY]"), [WIDTH - 600, 0])
+            x, y = WIRES["Ready"][0] - (WIDTH - 600), WIRES["Ready"][1]
+            end = time.monotonic() + 30
+            while pixel(pixels(page.screenshot(0, 0, 600, 400)), x, y) != BLACK:
+                self.assertLess(time.monotonic(), end, "the Ready wire is not where it belongs")
+                time.sleep(0.03)
+            self.assertEqual(pixel(pixels(page.screenshot(0, 0, 600, 400)), x, y - 3),
+                             (128, 128, 128))
+        finally:
+            page.close()
+
+
+class Running(unittest.TestCase):
+    def setUp(self):
+        self.page = open_vebra(browser, site)
+
+    def tearDown(self):
+        self.assertEqual(self.page.problems(), [])
+        self.page.close()
+
+    def test_start_lights_ready_one_period_later(self):
+        page = self.page
+        page.click(*START)
+        clicked = time.monotonic()
+        self.assertEqual(lit_wires(page), set())
+        self.assertEqual(wait_for_wires(page, bool, timeout=15), {"Ready"})
+        # At the slider's 1000 ms, not at once (a generous bound: the picture is polled).
+        self.assertGreater(time.monotonic() - clicked, 0.5)
+
+    def test_stop_ends_the_run_at_the_end_of_its_pass(self):
+        page = self.page
+        page.click(*START)
+        wait_for_wires(page, lambda lit: "KB" in lit, timeout=20)
+        page.click(*STOP)
+        self.assertNotIn("ACK(b)", lit_wires(page))
+        # The pass goes on to its acknowledge, and only then does everything go dark.
+        self.assertIn("ACK(b)", wait_for_wires(page, lambda lit: "ACK(b)" in lit, timeout=10))
+        wait_for_wires(page, lambda lit: lit == set(), timeout=10)
+        time.sleep(2.5)  # two and a half periods: no further step
+        self.assertEqual(lit_wires(page), set())
+
+    def test_the_keyboard_sets_the_pace_and_starts(self):
+        page = self.page
+        # The focus starts on Start; Tab goes to Stop, then to the slider.
+        page.key("Tab")
+        page.key("Tab")
+        page.key("Home")  # 100 ms per step
+        page.key("Tab")  # round to Start, which Space presses
+        page.key("Space")
+        started = time.monotonic()
+        # ACK(b) lights on the fifth step: half a second at 100 ms, five seconds at 1000.
+        wait_for_wires(page, lambda lit: "ACK(b)" in lit, timeout=10)
+        self.assertLess(time.monotonic() - started, 3)
+
+
+class Russian(unittest.TestCase):
+    def test_the_page_in_russian_under_a_russian_browser(self):
+        page = open_vebra(browser, site, language="ru-RU,ru")
+        try:
+            self.assertEqual(page.evaluate("navigator.language"), "ru-RU")
+            self.assertEqual(page.evaluate("document.documentElement.lang"), "ru")
+            self.assertEqual(page.evaluate("document.getElementById('licenses').textContent"),
+                             "Лицензии")
+            self.assertEqual(page.problems(), [])
+        finally:
+            page.close()
+
+
+NO_WEBGL = """
+const getContext = HTMLCanvasElement.prototype.getContext;
+HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+  return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+};
+"""
+
+
+class BadWaysIn(unittest.TestCase):
+    """Where Vebra cannot run, the page says why in plain words, and reports no errors."""
+
+    def test_each_says_why(self):
+        from_file = "file://" + os.path.join(os.path.abspath(SITE), "index.html")
+        cases = [
+            # (case, how the page is reached, script run first, language, words expected)
+            ("from a file", from_file, None, None, "must be opened from a web server"),
+            ("from a file, in Russian", from_file, None, "ru-RU,ru",
+             "нужно открывать с веб-сервера"),
+            ("no WebAssembly", None, "delete window.WebAssembly;", None,
+             "does not run WebAssembly"),
+            ("no WebGL", None, NO_WEBGL, None, "WebGL is not available"),
+        ]
+        for case, url, script, language, words in cases:
+            with self.subTest(case):
+                before = None
+                if script:
+                    before = lambda p, s=script: p.call(  # noqa: E731
+                        "Page.addScriptToEvaluateOnNewDocument", {"source": s})
+                page = browser.open(url or site.url, language=language, before=before)
+                try:
+                    page.wait_for("document.body.dataset.vebra == 'refused'", timeout=10)
+                    status = page.evaluate("document.getElementById('status').textContent")
+                    self.assertIn(words, status)
+                    self.assertFalse(page.evaluate("document.getElementById('status').hidden"))
+                    self.assertTrue(page.evaluate("document.getElementById('screen').hidden"))
+                    self.assertEqual(page.problems(), [])
+                finally:
+                    page.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
