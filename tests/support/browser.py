@@ -65,9 +65,8 @@ class Site:
         self.url = None
 
     def __enter__(self):
-        env = dict(os.environ, SERVE_SITE_QUIET="1")
-        self.process = subprocess.Popen(["/usr/bin/python3", SERVE_SITE, self.folder, "0"],
-                                        stdout=subprocess.PIPE, text=True, env=env)
+        self.process = subprocess.Popen(["/usr/bin/python3", SERVE_SITE, "--quiet", self.folder,
+                                         "0"], stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         match = re.match(r"port (\d+)", line)
         if not match:
