@@ -38,6 +38,11 @@ class IconAfterFirstFrame final : public QObject {
  public:
   IconAfterFirstFrame(QWidget* window, QIcon icon)
       : QObject(window), window_(window), icon_(std::move(icon)) {
+    apply_.setSingleShot(true);
+    connect(&apply_, &QTimer::timeout, this, [this] {
+      window_->setWindowIcon(icon_);
+      deleteLater();
+    });
     window_->installEventFilter(this);
   }
   void SetIcon(QIcon icon) { icon_ = std::move(icon); }
@@ -47,10 +52,7 @@ class IconAfterFirstFrame final : public QObject {
     if (event->type() == QEvent::Paint) {
       window_->removeEventFilter(this);
       // Queued, so that the frame being painted reaches the screen first.
-      QTimer::singleShot(0, this, [this] {
-        window_->setWindowIcon(icon_);
-        deleteLater();
-      });
+      apply_.start(0);
     }
     return false;
   }
@@ -58,6 +60,7 @@ class IconAfterFirstFrame final : public QObject {
  private:
   QWidget* window_;
   QIcon icon_;
+  QTimer apply_;
 };
 }  // namespace
 
