@@ -85,15 +85,17 @@ bool TForm::KeepNormalSize() {
       Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
   if (borderStyle_ != TBorderStyle::Single || (w->windowState() & enlarged)) return false;
   const QSize designed(Width(), Height());
-  if (w->size() != designed) {
-    w->resize(designed);
-    return true;
-  }
-  // Qt believes the size it asked for; the window system may still hold another.
+  // What the window system holds, where it can say: Qt believes the size it asked for, which the
+  // window manager may have ignored. There the size alone is asked of the window system itself.
+  // Qt's own resize would send the position too and, the first time, tell the window manager
+  // to read it as the client's corner rather than the frame's; openbox, told so in the middle of
+  // a drag, ends the drag with the window moved by the frame's size.
   const QSize native = (QSizeF(designed) * w->devicePixelRatioF()).toSize();
-  const std::optional<QSize> actual = window_system::ActualSize(w);
-  if (!actual || *actual == native) return false;
-  window_system::RequestSize(w, native);
+  if (const std::optional<QSize> actual = window_system::ActualSize(w)) {
+    return *actual != native && window_system::RequestSize(w, native);
+  }
+  if (w->size() == designed) return false;
+  w->resize(designed);
   return true;
 }
 
@@ -121,13 +123,18 @@ void TForm::FitToScreen() {
 void TForm::PlaceOnScreen() {
   if (!positioned_) return;
   QWidget* w = Widget();
-  // The position is in screen pixels; Qt places windows in device-independent ones.
+  // The position is in screen pixels; Qt places windows in device-independent ones, which at a
+  // scale of 2 cannot name an odd pixel.
   const QScreen* screen = w->screen();
   const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-  w->move(qRound(screenLeft_ / ratio), qRound(screenTop_ / ratio));
+  const QPoint scaled(qRound(screenLeft_ / ratio), qRound(screenTop_ / ratio));
+  w->move(scaled);
   // Fitted now for the client area, and again once the window manager's frame is known.
   FitToScreen();
   fitPending_ = true;
+  if (w->pos() == scaled && ratio != 1.0) {
+    window_system::RequestFirstPosition(w, QPoint(screenLeft_, screenTop_));
+  }
 }
 
 }  // namespace vcl

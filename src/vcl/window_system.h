@@ -8,6 +8,7 @@
 #error "a private header of the window class library: outside it, include its public headers"
 #endif
 
+#include <QPoint>
 #include <QSize>
 #include <optional>
 
@@ -18,7 +19,14 @@ namespace vcl::window_system {
 // The size of the window's client area on the X server now, in device pixels; nullopt where
 // the window system is not X11.
 std::optional<QSize> ActualSize(QWidget* window);
-// Asks for that size of the client area (device pixels) again, whatever Qt believes it is.
-void RequestSize(QWidget* window, QSize size);
+// Asks for that size of the client area (device pixels), whatever Qt believes it is, and
+// nothing of the position; returns false where it cannot be asked (not X11). The window keeps
+// the gravity its position was given with, which Qt's own resize would change.
+bool RequestSize(QWidget* window, QSize size);
+// Before the window is first shown: asks for its top-left corner at `topLeft` in device pixels,
+// which Qt, placing in device-independent pixels, cannot say at every scale, and returns once Qt
+// has taken the move in. Creates the native window if need be; does nothing where the window
+// system is not X11.
+void RequestFirstPosition(QWidget* window, QPoint topLeft);
 
 }  // namespace vcl::window_system

@@ -6,6 +6,8 @@ namespace vcl::window_system {
 
 std::optional<QSize> ActualSize(QWidget*) { return std::nullopt; }
 
-void RequestSize(QWidget*, QSize) {}
+bool RequestSize(QWidget*, QSize) { return false; }
+
+void RequestFirstPosition(QWidget*, QPoint) {}
 
 }  // namespace vcl::window_system

@@ -3,7 +3,11 @@
 // is no X11 connection, and it asks nothing.
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +21,32 @@ xcb_connection_t* Connection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 ? x11->connection() : nullptr;
 }
+// Notes when Qt handles the server's report of a new geometry of one window.
+class ConfigureWatch final : public QAbstractNativeEventFilter {
+ public:
+  explicit ConfigureWatch(xcb_window_t window) : window_(window) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~ConfigureWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  bool Seen() const { return seen_; }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) == XCB_CONFIGURE_NOTIFY &&
+        reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window_) {
+      seen_ = true;
+    }
+    return false;
+  }
+
+ private:
+  xcb_window_t window_;
+  bool seen_ = false;
+};
+
+// How long the start waits, at most, for the server's report of the first position: a window
+// manager that does not pass the request on is not waited for longer.
+constexpr int kReportWait = 500;  // milliseconds
 }  // namespace
 
 std::optional<QSize> ActualSize(QWidget* window) {
@@ -31,14 +61,38 @@ std::optional<QSize> ActualSize(QWidget* window) {
   return size;
 }
 
-void RequestSize(QWidget* window, QSize size) {
+bool RequestSize(QWidget* window, QSize size) {
   xcb_connection_t* connection = Connection();
-  if (!connection || !window->testAttribute(Qt::WA_WState_Created)) return;
+  if (!connection || !window->testAttribute(Qt::WA_WState_Created)) return false;
   const std::uint32_t values[] = {static_cast<std::uint32_t>(size.width()),
                                   static_cast<std::uint32_t>(size.height())};
   xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
                        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
   xcb_flush(connection);
+  return true;
+}
+
+void RequestFirstPosition(QWidget* window, QPoint topLeft) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  // Not yet shown, so the window manager, which does not manage it yet, lets the request through;
+  // when the window is shown it puts the frame's corner there (Qt gives the corner's gravity).
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const std::uint32_t values[] = {static_cast<std::uint32_t>(topLeft.x()),
+                                  static_cast<std::uint32_t>(topLeft.y())};
+  ConfigureWatch watch(id);
+  xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  xcb_flush(connection);
+  // Qt takes in the server's report of the move before the window is shown. Read later, while
+  // the window manager is framing the window, it would give Qt a passing position (the client's
+  // place in a frame not yet moved), on which the fit to the screen would act.
+  QTimer limit;
+  limit.setSingleShot(true);
+  limit.start(kReportWait);
+  while (!watch.Seen() && limit.isActive()) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::WaitForMoreEvents);
+  }
 }
 
 }  // namespace vcl::window_system
