@@ -2,12 +2,13 @@
 // VEBRA_WINDOW_MANAGER) on a private Xvfb, driven and watched from outside: where the window
 // first appears, its icon and class, maximise and restore by the title-bar button, the window
 // manager's own ways and a task bar's request, a drag on the frame, and a run going on through
-// all of that.
+// all of that; with panels along the screen's edges (VEBRA_PANELS) where asked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <utility>
 
 // Xlib last: its macros clash with the headers above.
@@ -58,6 +59,7 @@ class Desktop : public ::testing::Test {
     manager = wm->second;
     const std::string size = Env("VEBRA_EXPECT_CLIENT", "917x626");
     normal = {0, 0, std::stoi(size), std::stoi(size.substr(size.find('x') + 1))};
+    AddPanels(Env("VEBRA_PANELS"));
 
     program.emplace(VEBRA_BINARY, std::vector<std::string>{}, OnX11());
     window = screen.WaitForWindow(testing_support::kWindowTitle, 10s);
@@ -77,6 +79,27 @@ class Desktop : public ::testing::Test {
       EXPECT_FALSE(program->Wait(0ms).has_value()) << "the program ended on its own";
       program->Terminate(5s);
     }
+  }
+
+  // Panels along the screen's edges before the program starts, as "t120,l300": an edge
+  // (t, l, b, r) and its thickness each; then the work area the window manager announces is
+  // what they leave.
+  void AddPanels(const std::string& panels) {
+    const Rect s = screen.ScreenRect();
+    int reserved[4] = {};  // left, top, right, bottom
+    std::istringstream list(panels);
+    for (std::string panel; std::getline(list, panel, ',');) {
+      const std::size_t edge = std::string("ltrb").find(panel[0]);
+      ASSERT_NE(edge, std::string::npos) << "VEBRA_PANELS: " << panels;
+      const int thickness = std::stoi(panel.substr(1));
+      screen.AddPanel(panel[0], thickness);
+      reserved[edge] += thickness;
+    }
+    if (panels.empty()) return;
+    const Rect left{reserved[0], reserved[1], s.width - reserved[0] - reserved[2],
+                    s.height - reserved[1] - reserved[3]};
+    ASSERT_TRUE(WaitUntil([&] { return screen.WorkArea() == left; }, 5s))
+        << "work area " << ToString(screen.WorkArea()) << ", not " << ToString(left);
   }
 
   Rect Client() { return screen.ClientRect(*window); }
@@ -151,12 +174,13 @@ TEST_F(Desktop, FirstPositionPutsTheWholeWindowOnTheScreenAndKeepsItsPlaceWhereI
   EXPECT_EQ(client.width, normal.width);
   EXPECT_EQ(client.height, normal.height);
   EXPECT_TRUE(area.Contains(frame)) << "frame " << ToString(frame) << ", area " << ToString(area);
-  // Moved the least from the designed place that makes it fit; at a fractional scale Qt places
-  // windows in device-independent pixels, which may land one screen pixel beside.
+  // Moved the least from the designed place that makes it fit, the screen pixel exactly; but
+  // moved at a fractional scale, where Qt places windows in device-independent pixels, it may
+  // land one screen pixel beside.
   const auto least = [](int designed, int length, int start, int available) {
     return std::clamp(designed, start, std::max(start, start + available - length));
   };
-  const int slack = normal.width == 917 ? 0 : 1;
+  const int slack = normal.width % 917 == 0 ? 0 : 1;
   EXPECT_NEAR(frame.x, least(kDesignedLeft, frame.width, area.x, area.width), slack);
   EXPECT_NEAR(frame.y, least(kDesignedTop, frame.height, area.y, area.height), slack);
   if (Env("VEBRA_EXPECT_DESIGNED_PLACE") == "1") {
@@ -261,15 +285,20 @@ TEST_F(Desktop, DraggingTheFrameNeverResizesTheWindow) {
     const char* what;
     int fromX, fromY;  // relative to the frame's bottom-right corner
     int dx, dy;
+    int holdMs;  // kept still, the button down, before the release
   };
+  // Held still, the window has time to ask for its size back while the window manager is
+  // still dragging, which a window manager may ignore, or apply and undo at the release.
   const Drag drags[] = {
-      {"corner outwards", -2, -2, 120, 90},
-      {"corner inwards", -2, -2, -150, -120},
-      {"right edge outwards", -2, -200, 100, 0},
-      {"bottom edge outwards", -300, -2, 0, 80},
+      {"corner outwards, held still", -2, -2, 120, 90, 1000},
+      {"corner outwards", -2, -2, 120, 90, 0},
+      {"corner inwards", -2, -2, -150, -120, 0},
+      {"right edge outwards", -2, -200, 100, 0, 0},
+      {"bottom edge outwards, held still", -300, -2, 0, 80, 1000},
   };
   for (const Drag& d : drags) {
     SCOPED_TRACE(d.what);
+    const Rect before = Client();
     const Rect f = Frame();
     const int x = f.Right() + d.fromX, y = f.Bottom() + d.fromY;
     screen.MovePointer(x, y);
@@ -279,11 +308,11 @@ TEST_F(Desktop, DraggingTheFrameNeverResizesTheWindow) {
       screen.MovePointer(x + d.dx * step / 10, y + d.dy * step / 10);
       XDisplay::Pause(40);
     }
+    XDisplay::Pause(d.holdMs);
     screen.Button(false);
     // Where the window manager and the window leave the frame once both are done with the drag.
     const Rect c = Settled([&] { return Client(); }, 500ms, 5s);
-    EXPECT_EQ(c.width, normal.width);
-    EXPECT_EQ(c.height, normal.height);
+    EXPECT_EQ(ToString(c), ToString(before)) << "the same size, in the same place";
     EXPECT_FALSE(screen.IsMaximised(*window));
   }
 }

@@ -97,6 +97,48 @@ class XDisplay {
             static_cast<int>(area[3])};
   }
 
+  // A panel along one edge of the screen ('t'op, 'l'eft, 'b'ottom or 'r'ight), as a desktop's
+  // task bar is: a dock window reserving `thickness` pixels there, which the window manager
+  // leaves out of its work area. It stays as long as this connection.
+  Window AddPanel(char edge, int thickness) {
+    const Rect s = ScreenRect();
+    Rect r = s;
+    // _NET_WM_STRUT_PARTIAL: left, right, top, bottom, then the start and end of each.
+    long strut[12] = {};
+    switch (edge) {
+      case 't':
+        r.height = thickness;
+        strut[2] = thickness, strut[8] = 0, strut[9] = s.width - 1;
+        break;
+      case 'b':
+        r.y = s.height - thickness, r.height = thickness;
+        strut[3] = thickness, strut[10] = 0, strut[11] = s.width - 1;
+        break;
+      case 'l':
+        r.width = thickness;
+        strut[0] = thickness, strut[4] = 0, strut[5] = s.height - 1;
+        break;
+      default:
+        r.x = s.width - thickness, r.width = thickness;
+        strut[1] = thickness, strut[6] = 0, strut[7] = s.height - 1;
+        break;
+    }
+    const Window panel =
+        XCreateSimpleWindow(display_, Root(), r.x, r.y, static_cast<unsigned>(r.width),
+                            static_cast<unsigned>(r.height), 0, 0, 0x303030);
+    const long dock = static_cast<long>(Intern("_NET_WM_WINDOW_TYPE_DOCK"));
+    SetCardinals(panel, "_NET_WM_WINDOW_TYPE", XA_ATOM, &dock, 1);
+    SetCardinals(panel, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL, strut, 12);
+    SetCardinals(panel, "_NET_WM_STRUT", XA_CARDINAL, strut, 4);
+    // Where it asks to be, else the window manager places it as it places any new window.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    XSetWMNormalHints(display_, panel, &hints);
+    XMapWindow(display_, panel);
+    XSync(display_, False);
+    return panel;
+  }
+
   // The viewable client window titled `title`, searched through the whole tree.
   std::optional<Window> Find(const char* title) { return Find(Root(), title); }
   // The same, once it is there within `limit`.
@@ -271,6 +313,10 @@ class XDisplay {
 
  private:
   Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
+  void SetCardinals(Window w, const char* name, Atom type, const long* values, int count) {
+    XChangeProperty(display_, w, Intern(name), type, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), count);
+  }
   void KeyEvent(KeySym key, bool down) {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down ? True : False, CurrentTime);
     XSync(display_, False);
