@@ -449,8 +449,10 @@ int main(int argc, char** argv) {
     const auto& b = programs[2].settled;
     const auto differ = std::inner_product(a.begin(), a.end(), b.begin(), 0L, std::plus<>(),
                                            [](std::uint32_t x, std::uint32_t y) { return x != y; });
-    std::printf("settled pictures of vebra and %s: %ld pixels differ\n", againstName.c_str(),
-                differ);
+    // Each program's first frame is judged against its own settled picture; this only tells
+    // whether the two draw the window alike.
+    std::printf("the settled window of %s differs from vebra's in %ld pixels\n",
+                againstName.c_str(), differ);
   }
 
   // Each round starts with the next program, so that no program always follows the same one.
