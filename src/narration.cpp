@@ -3,10 +3,10 @@
 // Screen readers queue speech: an announcement made while the last one is still being spoken
 // waits for it, and a queue that grows puts the speech ever further behind the diagram. So the
 // narrator keeps its own estimate of when the listener will have heard the last announcement to
-// its end, and until then says nothing new. What a step changed is said at that step or never
-// (later it would describe a past step); the counts, the run's state and the pace are owed
-// instead, and said, as they are then, with the next announcement or as soon as the listener is
-// free. Near the end of a run nothing is started that would still be heard when "Stopped" is due.
+// its end, and until then says nothing new. What the listener has not heard yet (a signal lit
+// since, the counts, the run's state, the pace) is told once the listener is free, as it is by
+// then, so that nothing told is out of date; a signal that went dark meanwhile is past news.
+// During a run nothing is started that would still be heard when "Stopped" is due.
 #include "narration.h"
 
 #include <QCoreApplication>
@@ -28,13 +28,19 @@ const char* const kSignalNames[] = {"Ready",  "DB, CB, AB", "KB",     "STB(b)",
 static_assert(std::size(kSignalNames) == sgAckA + 1);
 int SignalCount(TSignalGroup group) { return group == sgCpuBus ? 3 : 1; }
 
-// The shortest step period at which each signal's change is announced: faster, a listener could
-// not hear one before the next came. Faster runs announce the counts and the run's state only;
-// the elements still say at every step which signals are lit.
+// The shortest step period at which signals and counts are told during a run: faster, a listener
+// would hear each one only once it was out of date. Faster runs tell the run's state only, and
+// the counts at its end; the elements still say at every step which signals are lit.
 constexpr int kSpokenStepMs = 500;
-// How long the listener may still be hearing the last announcement when the next one is made
-// (at most half a step): the next then waits that long in the screen reader's queue.
-constexpr auto kOverlap = 400ms;
+// The pause a screen reader leaves between two announcements (Orca 43 with espeak-ng: 0.30 to
+// 0.37 s from the end of one to the sound of the next).
+constexpr auto kGap = 350ms;
+// How long before the listener is free the next announcement is made, so that the voice goes
+// on without a pause of the program's own; the next waits that long in the screen reader's queue.
+constexpr auto kLead = 150ms;
+// How long after the run's end "Stopped" may start to be heard, less than the step period (at
+// least half a second) by a margin for the screen reader's own handling.
+constexpr auto kEndMargin = 150ms;
 // How long the slider rests before its new pace is announced.
 constexpr auto kPaceRest = 600ms;
 
@@ -81,21 +87,22 @@ TNarrator::TNarrator(TForm1& form)
   runItem_->SetParent(&form);
 
   owedTimer_->SetEnabled(false);
-  owedTimer_->SetOnTimer([this](vcl::TObject*) {
-    owedTimer_->SetEnabled(false);
-    Speak(shown_, nullptr);
-  });
+  owedTimer_->SetOnTimer([this](vcl::TObject*) { SpeakOwed(); });
   Reset();
 }
 
 void TNarrator::Reset() {
   owedTimer_->SetEnabled(false);
+  owedDue_.reset();
+  shownPhase_ = Phase;
+  countdownAt_ = now_();
+  countdownPeriod_ = form_.main->Interval();
   shown_ = Read();
   shown_.run = rsIdle;
+  spokenLit_ = shown_.lit;
   spokenCpuCount_ = shown_.cpuCount;
   spokenRun_ = shown_.run;
   paceOwed_ = false;
-  owedWaited_ = false;
   spokenPace_ = form_.TrackBar1->Position();
   busyUntil_ = {};
   lastAnnouncement_.clear();
@@ -103,6 +110,13 @@ void TNarrator::Reset() {
 }
 
 QString TNarrator::SignalName(TSignalGroup group) { return QString::fromUtf8(kSignalNames[group]); }
+
+QString TNarrator::SpokenSignalName(TSignalGroup group) {
+  // Screen readers read brackets out at their default punctuation level ("STB left paren b
+  // right paren"), which takes longer than the rest of the announcement.
+  QString name = SignalName(group);
+  return name.replace(QLatin1Char('('), QLatin1Char(' ')).remove(QLatin1Char(')'));
+}
 
 QString TNarrator::SignalDescription(TSignalGroup group) const {
   // The members' hints, each once, in member order.
@@ -130,7 +144,7 @@ QString TNarrator::RunStateText(TRunState state) {
     case rsIdle:
       return Narration::tr("Idle");
     case rsStopPending:
-      return Narration::tr("Stop noted: the next run stops after its first pass");
+      return Narration::tr("Stop noted. The next run stops after its first pass");
     case rsRunning:
       return Narration::tr("Running");
     case rsStopping:
@@ -144,14 +158,18 @@ QString TNarrator::RunStateText(TRunState state) {
 bool TNarrator::Listening() const { return TAccessibleItem::Listening() || bool(onAnnounce_); }
 
 TNarrator::Clock::duration TNarrator::SpokenLength(const QString& text) {
-  // Measured through Orca 43 and espeak-ng at Orca's default rate: about 50 ms a character, and
-  // each letter of an abbreviation, spelled one by one, about 190 ms more, and a pause of 300 ms
-  // after each sentence. Taken a little longer,
-  // with a start, so that the estimate errs towards silence rather than towards a queue.
-  int characters = 0, spelled = 0, capitals = 0, sentences = 0;
+  // Fitted to espeak-ng at Orca 43's default rate over this program's announcements in English
+  // and Russian: 150 ms, then 65 ms a character, 180 ms more for each letter of an abbreviation
+  // (spelled one by one), 300 ms for each pause between sentences and 100 ms for each number
+  // (said as words). It errs towards the longer, by 0.1 to 0.5 s on short texts, so that the
+  // listener is left a moment of silence rather than a queue.
+  int characters = 0, spelled = 0, capitals = 0, pauses = 0, numbers = 0;
+  bool inNumber = false;
   for (const QChar c : text) {
     ++characters;
-    if (c == QLatin1Char('.')) ++sentences;
+    if (c == QLatin1Char('.')) ++pauses;
+    if (c.isDigit() && !inNumber) ++numbers;
+    inNumber = c.isDigit();
     if (c.isUpper()) {
       ++capitals;
     } else {
@@ -160,7 +178,7 @@ TNarrator::Clock::duration TNarrator::SpokenLength(const QString& text) {
     }
   }
   if (capitals >= 2) spelled += capitals;
-  return 150ms + characters * 55ms + spelled * 180ms + sentences * 300ms;
+  return 150ms + characters * 65ms + spelled * 180ms + pauses * 300ms + numbers * 100ms;
 }
 
 TLessonState TNarrator::Read() const {
@@ -192,125 +210,172 @@ void TNarrator::ShowElements() {
 }
 
 void TNarrator::Update() {
-  const TLessonState before = shown_;
+  const TRunState before = shown_.run;
+  const bool wasRunning = before == rsRunning || before == rsStopping;
   shown_ = Read();
+  // A step was taken, or the run began: the step timer counts down afresh.
+  if (Phase != shownPhase_ || (!wasRunning && Running)) countdownAt_ = now_();
+  shownPhase_ = Phase;
   ShowElements();
   if (!Listening()) {
+    spokenLit_ = shown_.lit;
     spokenCpuCount_ = shown_.cpuCount;
     spokenRun_ = shown_.run;
     return;
   }
-  Speak(shown_, &before);
+  Speak();
 }
 
 void TNarrator::PaceChanged() {
   paceOwed_ = form_.TrackBar1->Position() != spokenPace_;
   paceChangedAt_ = now_();
-  if (Listening()) Speak(shown_, nullptr);
+  // A new period restarts the step timer's countdown.
+  if (form_.main->Interval() != countdownPeriod_) countdownAt_ = paceChangedAt_;
+  countdownPeriod_ = form_.main->Interval();
+  if (Listening()) Speak();
 }
 
-TNarrator::Clock::duration TNarrator::TimeToRunEnd() const {
+TNarrator::Clock::duration TNarrator::TimeToRunEnd(Clock::time_point time) const {
   const std::chrono::milliseconds period(form_.main->Interval());
-  const int steps = StepsToEndOfPass(Phase);
-  const int left = form_.main->RemainingTime();
-  return (steps - 1) * period + (left >= 0 ? std::chrono::milliseconds(left) : period);
+  const Clock::duration toNextStep = std::max<Clock::duration>(countdownAt_ + period - time, {});
+  return (StepsToEndOfPass(Phase) - 1) * period + toNextStep;
 }
 
-void TNarrator::Speak(const TLessonState& now, const TLessonState* before) {
+void TNarrator::SpeakOwed() {
+  owedTimer_->SetEnabled(false);
+  owedDue_.reset();
+  Speak();
+}
+
+void TNarrator::Speak() {
+  const TLessonState& now = shown_;
   const Clock::time_point time = now_();
   const std::chrono::milliseconds period(form_.main->Interval());
   const bool running = now.run == rsRunning || now.run == rsStopping;
-  const bool stepByStep = running && period.count() >= kSpokenStepMs;
-  const Clock::duration overlap = std::min<Clock::duration>(kOverlap, period / 2);
+  const bool stepByStep = !running || period.count() >= kSpokenStepMs;
+
+  // What the listener has not heard: signals lit since, signals darkened since they were told lit,
+  // the counts, the run's state and the pace. A signal that went dark unheard is past news; a
+  // darkening is told only with nothing else to tell, and the next lighting implies it anyway.
+  QStringList lit, darkened;
+  std::vector<int> litCounts;
+  int darkenedCount = 0;
+  for (int group = sgReady; group <= sgAckA; ++group) {
+    const auto signal = static_cast<TSignalGroup>(group);
+    if (now.lit[signal] == spokenLit_[signal]) continue;
+    if (now.lit[signal]) {
+      lit << SpokenSignalName(signal);
+      litCounts.push_back(SignalCount(signal));
+    } else {
+      darkened << SpokenSignalName(signal);
+      darkenedCount += SignalCount(signal);
+    }
+  }
   const bool runOwed = now.run != spokenRun_;
-  // Faster, the counts wait for the run's end: told on the way, they would still be heard when
-  // a Stop ends the run, and "Stopped" would come late.
-  const bool countsOwed = now.cpuCount != spokenCpuCount_ && (stepByStep || !running);
+  const bool countsOwed = now.cpuCount != spokenCpuCount_ && stepByStep;
   const bool paceRested = paceOwed_ && time - paceChangedAt_ >= kPaceRest;
+  const bool signalsOwed = stepByStep && !lit.isEmpty();
+
   auto retryAt = [&](Clock::time_point when) {
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - time).count();
     owedTimer_->SetInterval(static_cast<int>(std::max<long long>(wait, 1)));
     owedTimer_->SetEnabled(true);
+    owedDue_ = std::max(when, time);
   };
   if (paceOwed_ && !paceRested) retryAt(paceChangedAt_ + kPaceRest);
-  if (time + overlap < busyUntil_) {
-    // The listener is still hearing the last announcement: this step's changes go unsaid. Owed
-    // news is said once the listener is free; step by step, with the next step.
-    if ((runOwed || countsOwed || paceOwed_) && !stepByStep) retryAt(busyUntil_ - overlap);
+  if (time + kLead < busyUntil_) {
+    // The listener is still hearing the last announcement; what is owed then is told once the
+    // listener is free, as it is by then.
+    if (runOwed || countsOwed || paceRested || signalsOwed) retryAt(busyUntil_ - kLead);
     return;
   }
 
-  QStringList news;
+  // Each piece of news, in the order of its worth to the listener, with what the listener then
+  // knows.
+  struct Piece {
+    QString text;
+    std::function<void()> heard;
+    // Pieces of one choice tell the same news at different lengths: at most one is said.
+    int choice = 0;
+    // Said even where it could still be heard at the run's end.
+    bool always = false;
+  };
+  std::vector<Piece> pieces;
   if (runOwed && now.run == rsStopped) {
-    news << RunStateText(rsStopped) << Narration::tr("All signals off");
-    if (countsOwed) news << CountsText();
+    // The run's end says it all: every signal is off.
+    QStringList end{RunStateText(rsStopped), Narration::tr("All signals off")};
+    if (now.cpuCount != spokenCpuCount_) end << CountsText();
+    pieces.push_back({Join(end), [this, &now] {
+                        spokenLit_ = now.lit;
+                        spokenCpuCount_ = now.cpuCount;
+                        spokenRun_ = now.run;
+                      }});
   } else {
-    QStringList lit, darkened;
-    if (before && stepByStep) {
-      int litCount = 0, darkenedCount = 0;
-      for (int group = sgReady; group <= sgAckA; ++group) {
-        const auto signal = static_cast<TSignalGroup>(group);
-        if (before->lit[signal] == now.lit[signal]) continue;
-        (now.lit[signal] ? lit : darkened) << SignalName(signal);
-        (now.lit[signal] ? litCount : darkenedCount) += SignalCount(signal);
-      }
-      if (!lit.isEmpty()) news << Narration::tr("%1 on", nullptr, litCount).arg(lit.join(", "));
-      if (!darkened.isEmpty()) {
-        darkened =
-            QStringList{Narration::tr("%1 off", nullptr, darkenedCount).arg(darkened.join(", "))};
-      }
+    // Start is always answered: the run it starts cannot end before its first pass, and a Stop
+    // pressed at once through the keyboard silences the screen reader anyway.
+    if (runOwed) {
+      pieces.push_back(
+          {RunStateText(now.run), [this, &now] { spokenRun_ = now.run; }, 0, now.run == rsRunning});
     }
-    QStringList owed;
-    if (countsOwed) owed << CountsText();
-    if (runOwed) owed << RunStateText(now.run);
+    // The signals lit since the listener last heard of them, in the order they light; where all
+    // of them take too long, the latest, which imply the earlier.
+    for (qsizetype first = 0; signalsOwed && first < lit.size(); ++first) {
+      int count = 0;
+      for (auto c = litCounts.begin() + first; c != litCounts.end(); ++c) count += *c;
+      pieces.push_back({Narration::tr("%1 on", nullptr, count).arg(lit.mid(first).join(", ")),
+                        [this, &now] {
+                          for (std::size_t g = 0; g < now.lit.size(); ++g) {
+                            spokenLit_[g] = spokenLit_[g] || now.lit[g];
+                          }
+                        },
+                        1});
+    }
+    if (countsOwed) {
+      pieces.push_back({CountsText(), [this, &now] { spokenCpuCount_ = now.cpuCount; }});
+    }
     if (paceRested) {
-      owed << Narration::tr("%n milliseconds per step", nullptr, form_.TrackBar1->Position());
+      pieces.push_back(
+          {Narration::tr("%n milliseconds per step", nullptr, form_.TrackBar1->Position()), [this] {
+             paceOwed_ = false;
+             spokenPace_ = form_.TrackBar1->Position();
+           }});
     }
-    // The first of these that the listener can hear in time is said. Step by step, owed news
-    // that would run into the next step waits for a step that brings less, unless it answers
-    // the user (a Start, a Stop) or has waited once already; a darkening, which the next lighting
-    // implies, is said only when nothing else is. Whatever is said during a run must have been
-    // heard soon after the run could end: at the end of this pass, were Stop pressed now; at once
-    // once it has been.
-    const Clock::duration allowance =
-        now.run == rsStopping ? overlap : std::max<Clock::duration>(period, 500ms);
-    const QStringList told = news;  // this step's lightings
-    std::vector<QStringList> choices;
-    if (told.isEmpty() || owed.isEmpty()) {
-      choices.push_back(told + owed);
-    } else if (runOwed || owedWaited_) {
-      choices = {told + owed, owed, told};
-    } else {
-      if (SpokenLength(Join(told + owed)) <= period + overlap) choices.push_back(told + owed);
-      choices.push_back(told);
-      choices.push_back(owed);
-    }
-    choices.push_back(darkened);
-    news.clear();
-    for (const QStringList& choice : choices) {
-      if (choice.isEmpty()) continue;
-      if (running && SpokenLength(Join(choice)) > TimeToRunEnd() + allowance) continue;
-      news = choice;
-      break;
-    }
-    // Owed news that gave way to a step once goes first the next time.
-    owedWaited_ = !owed.isEmpty() && !news.endsWith(owed.last());
-    if (!owed.isEmpty() && news.endsWith(owed.last())) {
-      if (countsOwed) spokenCpuCount_ = now.cpuCount;
-      if (runOwed) spokenRun_ = now.run;
-      if (paceRested) {
-        paceOwed_ = false;
-        spokenPace_ = form_.TrackBar1->Position();
-      }
+    if (pieces.empty() && stepByStep && !darkened.isEmpty()) {
+      pieces.push_back(
+          {Narration::tr("%1 off", nullptr, darkenedCount).arg(darkened.join(", ")), [] {}});
     }
   }
-  if (news.isEmpty()) return;
-  if (runOwed && now.run == rsStopped) {
-    spokenCpuCount_ = now.cpuCount;
-    spokenRun_ = now.run;
+
+  // As many pieces as the listener can hear in time: during a run, all of it heard before the
+  // run could end (at the end of this pass, were Stop pressed now) and "Stopped" then be heard
+  // within a step; and more than one piece only if they are heard before the next step.
+  const Clock::duration runEnd =
+      running ? TimeToRunEnd(time) + std::max<Clock::duration>(period, 500ms) - kEndMargin
+              : Clock::duration::max();
+  // What is said now waits that long in the screen reader's queue.
+  const Clock::duration waiting = std::max<Clock::duration>(busyUntil_ - time, {});
+  QStringList told;
+  std::vector<const Piece*> said;
+  for (const Piece& piece : pieces) {
+    const bool chosen = piece.choice != 0 && std::any_of(said.begin(), said.end(), [&](auto* p) {
+                          return p->choice == piece.choice;
+                        });
+    if (chosen) continue;
+    QStringList more = told;
+    more << piece.text;
+    const Clock::duration length = waiting + SpokenLength(Join(more)) + kGap;
+    if (length > runEnd && !piece.always) continue;
+    if (!told.isEmpty() && length > std::max<Clock::duration>(period, 500ms)) break;
+    told = more;
+    said.push_back(&piece);
   }
-  busyUntil_ = std::max(time, busyUntil_) + SpokenLength(Join(news));
-  Announce(Join(news));
+  // Whatever went dark is past news now, told or not.
+  for (std::size_t g = 0; g < now.lit.size(); ++g) spokenLit_[g] = spokenLit_[g] && now.lit[g];
+  if (told.isEmpty()) return;
+  for (const Piece* piece : said) piece->heard();
+  const QString text = Join(told);
+  busyUntil_ = std::max(time, busyUntil_) + SpokenLength(text) + kGap;
+  Announce(text);
 }
 
 void TNarrator::Announce(const QString& text) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "transfer.h"
 #include "vcl/accessible.h"
@@ -52,6 +53,8 @@ class TNarrator : public vcl::TComponent {
   const TLessonState& Shown() const { return shown_; }
   // The signal named as the diagram writes it ("STB(b)"), the same in every language.
   static QString SignalName(TSignalGroup group);
+  // The signal named as announcements say it, without brackets ("STB b").
+  static QString SpokenSignalName(TSignalGroup group);
   // What the signal does, and between which blocks it runs.
   QString SignalDescription(TSignalGroup group) const;
   // The signal and its state in words ("STB(b) off").
@@ -72,6 +75,11 @@ class TNarrator : public vcl::TComponent {
   static Clock::duration SpokenLength(const QString& text);
   // The clock the pacing reads; tests set their own.
   void SetClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+  // When news held back for a listener still hearing the last announcement is next tried, on
+  // that clock; empty while nothing waits. The narrator's own timer tries it then; a test on a
+  // clock of its own calls SpeakOwed at that time instead.
+  std::optional<Clock::time_point> OwedDue() const { return owedDue_; }
+  void SpeakOwed();
 
   // The window's accessible elements of the lesson.
   vcl::TAccessibleItem* SignalElement(TSignalGroup group) const { return signalItems_[group]; }
@@ -80,22 +88,29 @@ class TNarrator : public vcl::TComponent {
 
  private:
   TLessonState Read() const;
-  // Speaks what is due: the news held back and, if `step` is not null, what that step changed.
-  void Speak(const TLessonState& now, const TLessonState* before);
+  // Speaks what the listener has not heard yet and can still be told truly, as far as it can be
+  // heard in time; or, while the listener is still hearing the last announcement, waits for it.
+  void Speak();
   void Announce(const QString& text);
   // The run's end is near: a Stop waits for the end of this pass, which comes within this long.
-  Clock::duration TimeToRunEnd() const;
+  Clock::duration TimeToRunEnd(Clock::time_point time) const;
   void ShowElements();
 
   TForm1& form_;
   TLessonState shown_;
-  // What the listener last heard of the counts and of the run's state, and is still owed.
+  // What the listener last heard of the signals, the counts and the run's state; where the lesson
+  // differs, the listener is owed news.
+  std::array<bool, sgAckA + 1> spokenLit_{};
   int spokenCpuCount_ = 0;
   TRunState spokenRun_ = rsIdle;
   bool paceOwed_ = false;
-  bool owedWaited_ = false;
   int spokenPace_ = 0;
   Clock::time_point paceChangedAt_{};
+  // The sequencer's phase at the last update, and when the step timer last began its countdown,
+  // and with which period.
+  std::uint16_t shownPhase_ = 0;
+  Clock::time_point countdownAt_{};
+  int countdownPeriod_ = 0;
   // When the listener is expected to have heard the last announcement to its end.
   Clock::time_point busyUntil_{};
   QString lastAnnouncement_;
@@ -103,6 +118,7 @@ class TNarrator : public vcl::TComponent {
   std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   // Speaks what was held back once the listener is free; it runs only while something is owed.
   vcl::TTimer* owedTimer_;
+  std::optional<Clock::time_point> owedDue_;
   std::array<vcl::TAccessibleItem*, sgAckA + 1> signalItems_{};
   vcl::TAccessibleItem* countsItem_;
   vcl::TAccessibleItem* runItem_;

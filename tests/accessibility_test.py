@@ -5,6 +5,7 @@ by DISPLAY, with the accessibility bus that tests/with-atspi starts.
     accessibility_test.py VEBRA_BINARY [unittest options]
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -150,10 +151,12 @@ class EnglishTree(unittest.TestCase):
         self.assertIn(news[0].getChildAtIndex(0).getRole(), (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC))
 
     def test_then_a_run_as_a_listener_hears_it(self):
-        """Stop while idle, then a run at 500 ms per step: each announcement is the text inside a
+        """Stop while idle, a new pace, then a run: each announcement is the text inside a
         notification of the status line, true of the moment it comes, and the run ends with
-        "Stopped"."""
+        "Stopped". Start is pressed as soon as the new pace has been announced, wherever the
+        listener then is in hearing it."""
         v = self.vebra
+        pace = "990 milliseconds per step"
         heard = []  # (announcement, signals lit, counts, run state)
 
         def on_event(event):
@@ -164,14 +167,14 @@ class EnglishTree(unittest.TestCase):
             self.assertEqual(event.source.parent.getRole(), pyatspi.ROLE_STATUS_BAR)
             text = event.source.getChildAtIndex(0).name
             heard.append((text, v.lit(), v.counts(), v.run_state()))
+            if text == pace:
+                GLib.idle_add(lambda: press(v.button("Start")) and False)
             if text.startswith("Stopped"):
                 pyatspi.Registry.stop()
 
         def begin():
-            v.slider().queryValue().currentValue = 500
             press(v.button("Stop"))  # remembered while idle: the run stops after one pass
-            # Start once the listener has heard both.
-            GLib.timeout_add(6000, lambda: press(v.button("Start")) and False)
+            v.slider().queryValue().currentValue = 990
             return False
 
         # Listening to name changes, as a screen reader does, keeps the client's cache of names
@@ -179,25 +182,30 @@ class EnglishTree(unittest.TestCase):
         events = ("object:state-changed:showing", "object:property-change:accessible-name")
         pyatspi.Registry.registerEventListener(on_event, *events)
         GLib.timeout_add(500, begin)
-        GLib.timeout_add_seconds(40, lambda: pyatspi.Registry.stop())
+        GLib.timeout_add_seconds(60, lambda: pyatspi.Registry.stop())
         try:
             pyatspi.Registry.start()
         finally:
             pyatspi.Registry.deregisterEventListener(on_event, *events)
 
         texts = [h[0] for h in heard]
-        noted = "Stop noted: the next run stops after its first pass"
-        self.assertEqual(texts[:3], [noted, "500 milliseconds per step", "Stopping after this pass"],
-                         texts)
-        self.assertEqual(heard[2][3], "Stopping after this pass")
+        noted = "Stop noted. The next run stops after its first pass"
+        self.assertEqual(texts[:2], [noted, pace], texts)
+        self.assertIn("Stopping after this pass", texts[2:-1])
         self.assertEqual(texts[-1], "Stopped. All signals off. CPU 9, object 1", texts)
         self.assertEqual(heard[-1][1:], ((), ("9", "1"), "Stopped"))
+        told_lit = []
         for text, lit, counts, state in heard:
             for part in text.split(". "):
                 if part.endswith(" on"):
-                    for name in part[:-3].split(", ") if part != "DB, CB, AB on" else [part[:-3]]:
-                        self.assertIn(name, lit, text)
-        self.assertIn("KB on", texts)
+                    names = part[:-3]
+                    for name in [names] if names == "DB, CB, AB" else names.split(", "):
+                        # Announcements leave out the brackets of the diagram's names.
+                        self.assertIn(re.sub(r" (\w)$", r"(\1)", name), lit, text)
+                        told_lit.append(name)
+                if part.startswith("CPU "):
+                    self.assertEqual(part, "CPU %s, object %s" % counts, text)
+        self.assertTrue(told_lit, f"no signal was told lit at almost a second per step: {texts}")
 
 
 if __name__ == "__main__":

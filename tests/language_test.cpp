@@ -119,15 +119,25 @@ TEST(Russian, EveryTerminalTextIsTranslated) {
   EXPECT_TRUE(messages::Help(program).startsWith(QStringLiteral("Использование: vebra ")));
 }
 
+// The narrator's clock in HeardInRussian; each event comes long after the last, so that the
+// listener has heard each announcement before the next.
+TNarrator::Clock::time_point now{};
+void Click(TButton* button) {
+  now += std::chrono::seconds(10);
+  button->Click();
+}
+void Tick(TForm1& form) {
+  now += std::chrono::seconds(10);
+  form.mainTimer(form.main);
+}
+
 // What a listening screen reader is told, in Russian, with the right plural forms: the text
-// inside each notification of the run's status line, as the bridge passes it on. The narrator's
-// clock leaves the listener time to hear each announcement.
+// inside each notification of the run's status line, as the bridge passes it on.
 QStringList HeardInRussian(int pace, const std::function<void(TForm1&)>& run) {
   TForm1& form = RussianWindow();
   ResetToStartUp();
   form.TrackBar1->SetPosition(pace);
-  static TNarrator::Clock::time_point now{};
-  form.Narrator->SetClock([] { return now += std::chrono::seconds(10); });
+  form.Narrator->SetClock([] { return now; });
   form.Narrator->Reset();
   static QStringList heard;
   heard.clear();
@@ -151,26 +161,26 @@ QStringList HeardInRussian(int pace, const std::function<void(TForm1&)>& run) {
 
 TEST(Russian, AnnouncementsOfARun) {
   const QStringList heard = HeardInRussian(1000, [](TForm1& form) {
-    form.Button1Click(form.Button1);
-    for (int tick = 0; tick < 6; ++tick) form.mainTimer(form.main);
-    form.Button2Click(form.Button2);
-    for (int tick = 0; tick < 4; ++tick) form.mainTimer(form.main);
-    form.Button2Click(form.Button2);
+    Click(form.Button1);
+    for (int tick = 0; tick < 6; ++tick) Tick(form);
+    Click(form.Button2);
+    for (int tick = 0; tick < 4; ++tick) Tick(form);
+    Click(form.Button2);
   });
   const QStringList expected = {
       "Идёт обмен",
       "Выставлен сигнал Ready",
       "Выставлены сигналы DB, CB, AB",
       "Выставлен сигнал KB",
-      "Выставлен сигнал STB(b)",
-      "Выставлен сигнал ACK(b)",
+      "Выставлен сигнал STB b",
+      // Would still be heard when a Stop pressed now ended the run, at the next step.
       "У процессора 9, у объекта 1",
       "Остановка по окончании текущего цикла",
       "Выставлен сигнал KB",
-      "Выставлен сигнал STB(b)",
+      "Выставлен сигнал STB b",
       // Would still be heard when the run ends.
       "Обмен остановлен. Все сигналы сняты. У процессора 8, у объекта 2",
-      "Остановка запомнена: следующий обмен остановится после первого цикла",
+      "Остановка запомнена. Следующий обмен остановится после первого цикла",
   };
   EXPECT_EQ(heard.join("\n").toStdString(), expected.join("\n").toStdString());
 }
@@ -179,11 +189,11 @@ TEST(Russian, AnnouncementsOfARun) {
 // at the end; the elements still follow every step.
 TEST(Russian, AtAFastPaceTheRunStateIsAnnouncedWithTheCountsAtTheEnd) {
   const QStringList heard = HeardInRussian(100, [](TForm1& form) {
-    form.Button1Click(form.Button1);
-    for (int tick = 0; tick < 5; ++tick) form.mainTimer(form.main);
+    Click(form.Button1);
+    for (int tick = 0; tick < 5; ++tick) Tick(form);
     EXPECT_TRUE(form.Narrator->SignalElement(sgAckB)->Checked()) << "ACK(b) lit at tick 5";
-    form.Button2Click(form.Button2);
-    form.mainTimer(form.main);
+    Click(form.Button2);
+    Tick(form);
   });
   const QStringList expected = {
       "Идёт обмен",

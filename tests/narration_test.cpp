@@ -47,10 +47,21 @@ class Narration : public testing::Test {
     form.TrackBar1->SetPosition(milliseconds);
     form.Narrator->Reset();  // the slider's own announcement is tested on its own
   }
-  // One tick, one step period after the last.
+  // One tick, one step period after the last; news held back on the way is tried when due.
   void Tick() {
-    now += std::chrono::milliseconds(form.main->Interval());
+    const Clock::time_point next = now + std::chrono::milliseconds(form.main->Interval());
+    WaitUntil(next);
     form.mainTimer(form.main);
+  }
+  // The narrator's clock moves on to `until`, trying held-back news whenever it is due.
+  void WaitUntil(Clock::time_point until) {
+    for (int tries = 0; tries < 100; ++tries) {
+      const auto due = form.Narrator->OwedDue();
+      if (!due || *due > until) break;
+      now = std::max(now, *due);
+      form.Narrator->SpeakOwed();
+    }
+    now = until;
   }
   QStringList Texts() const {
     QStringList texts;
@@ -73,14 +84,15 @@ TEST_F(Narration, EveryStepAtASlowPaceWhenTheListenerHasTimeToHearIt) {
     Tick();
   }
   EXPECT_EQ(Texts(), (QStringList{
-                         "Stop noted: the next run stops after its first pass",
+                         "Stop noted. The next run stops after its first pass",
                          "Stopping after this pass",
                          "Ready on",
                          "DB, CB, AB on",
                          "KB on",
-                         "STB(b) on",
+                         // Brackets, which screen readers read out, left out.
+                         "STB b on",
                          // Said together they would run into the next step: the counts wait.
-                         "ACK(b) on",
+                         "ACK b on",
                          "Stopped. All signals off. CPU 9, object 1",
                      }));
   EXPECT_EQ(form.Narrator->RunStateElement()->AccessibleName(), "Stopped");
@@ -88,9 +100,9 @@ TEST_F(Narration, EveryStepAtASlowPaceWhenTheListenerHasTimeToHearIt) {
 
 TEST_F(Narration, StopWhileIdleIsToldAndShownOnTheStatusLine) {
   form.Button2Click(form.Button2);
-  EXPECT_EQ(Texts(), QStringList{"Stop noted: the next run stops after its first pass"});
+  EXPECT_EQ(Texts(), QStringList{"Stop noted. The next run stops after its first pass"});
   EXPECT_EQ(form.Narrator->RunStateElement()->AccessibleName(),
-            "Stop noted: the next run stops after its first pass");
+            "Stop noted. The next run stops after its first pass");
   EXPECT_EQ(form.Narrator->Shown().run, rsStopPending);
 }
 
@@ -114,16 +126,13 @@ TEST_F(Narration, NoQueueBuildsUpAndEachAnnouncementIsOfItsOwnStep) {
         ASSERT_LT(++ticks, 100);
       }
       const Clock::time_point end = now;
-      // Owed news comes through the narrator's own timer; give the listener time to be free.
-      for (int i = 0; i < 40 && (heard.empty() || !heard.back().text.startsWith("Stopped")); ++i) {
-        now += 100ms;
-        QTest::qWait(120);
-      }
+      WaitUntil(end + 10s);
       ASSERT_FALSE(heard.empty());
       EXPECT_TRUE(heard.back().text.startsWith("Stopped. All signals off"))
           << heard.back().text.toStdString();
 
-      const auto overlap = std::min<Clock::duration>(400ms, std::chrono::milliseconds(pace) / 2);
+      // The next announcement may come a moment before the last has been heard.
+      const auto overlap = 200ms;
       Clock::time_point heardTo{};
       for (const Heard& h : heard) {
         EXPECT_LE(heardTo - h.at, overlap) << "waited before " << h.text.toStdString();
@@ -134,11 +143,17 @@ TEST_F(Narration, NoQueueBuildsUpAndEachAnnouncementIsOfItsOwnStep) {
               QStringLiteral("CPU %1, object %2").arg(h.cpuCount).arg(TotalCount - h.cpuCount)))
               << h.text.toStdString();
         }
-        // A signal told as lit is lit then.
-        for (int group = sgReady; group <= sgAckA; ++group) {
-          const QString name = TNarrator::SignalName(static_cast<TSignalGroup>(group));
-          if (h.text.startsWith(name + " on") || h.text.contains(", " + name + " on")) {
-            EXPECT_TRUE(h.lit[static_cast<std::size_t>(group)]) << h.text.toStdString();
+        // Each signal told as lit ("KB, STB(b) on") is lit then.
+        for (const QString& part : h.text.split(". ")) {
+          if (!part.endsWith(" on")) continue;
+          for (int group = sgReady; group <= sgAckA; ++group) {
+            const QString name = TNarrator::SpokenSignalName(static_cast<TSignalGroup>(group));
+            const QString names = part.chopped(3);
+            const bool named =
+                group == sgCpuBus ? names.contains(name) : names.split(", ").contains(name);
+            if (named) {
+              EXPECT_TRUE(h.lit[static_cast<std::size_t>(group)]) << h.text.toStdString();
+            }
           }
         }
         if (pace < 500) {

@@ -218,8 +218,8 @@
         <translation>Сколько из десяти единиц у процессора и у объекта</translation>
     </message>
     <message>
-        <source>Stop noted: the next run stops after its first pass</source>
-        <translation>Остановка запомнена: следующий обмен остановится после первого цикла</translation>
+        <source>Stop noted. The next run stops after its first pass</source>
+        <translation>Остановка запомнена. Следующий обмен остановится после первого цикла</translation>
     </message>
     <message>
         <source>Stopping after this pass</source>
