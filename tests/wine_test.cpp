@@ -24,6 +24,8 @@
 #include <vector>
 
 // Xlib last: its macros clash with the headers above.
+#include <X11/keysym.h>
+
 #include "support/on_screen.h"
 
 namespace {
@@ -499,6 +501,42 @@ TEST_F(UnderWine, InstallsForAllUsersOrOneAndUninstallsCompletelyBeforeReturning
     EXPECT_NE(RegQuery(mode.hive + kUninstallKey).second, 0) << "still listed";
     EXPECT_EQ(TemporaryFiles(), temporaryBefore) << "left behind in the temporary folder";
   }
+}
+
+// Shown page by page, as a person installs it: the installer asks whether for all users or for the
+// user alone (all users first, where the account has the rights), then for the folder, installs,
+// and its last page's "Run Vebra", ticked, starts the installed program. (Nothing is elevated
+// under Wine, so that Vebra starts without the installer's rights cannot show here.)
+TEST_F(UnderWine, ShownPageByPageTheInstallerInstallsAndItsLastPageStartsVebra) {
+  const Installation mode = Installations()[0];
+  const std::optional<fs::path> setup = Installer();
+  ASSERT_TRUE(setup) << "no installer in the Windows build";
+  for (const Installation& earlier : Installations()) fs::remove_all(earlier.folder);
+  const auto installer = StartWine({setup->string()});
+  ASSERT_TRUE(screen.WaitForWindow("Vebra Setup ", 60s)) << "no installer window";
+  // Enter presses each page's default button, Next, Install and Finish (it does nothing while the
+  // files are copied), once a click on the page's heading has given the installer the keyboard;
+  // none reaches Vebra once it is there, where it would press Start.
+  const auto end = Clock::now() + 120s;
+  while (!installer->Wait(1s) && Clock::now() < end) {
+    const std::optional<Window> page = screen.Find("Vebra Setup ");
+    if (!page || screen.Find(testing_support::kWindowTitle)) continue;
+    screen.Click(*page, 10, 10);
+    screen.Key(XK_Return);
+  }
+  ASSERT_EQ(installer->WaitForExit(0s), std::optional<int>(0)) << "the installer did not finish";
+
+  const std::optional<Window> started = screen.WaitForWindow(testing_support::kWindowTitle, 70s);
+  ASSERT_TRUE(started) << "the last page started no Vebra";
+  window = WaitForFirstPicture(screen, 70s);
+  EXPECT_TRUE(window) << "Vebra showed no window with its wires drawn";
+  screen.RequestClose(*started);
+  EXPECT_TRUE(
+      WaitUntil([&] { return !screen.Find(testing_support::kWindowTitle).has_value(); }, 10s));
+  for (const char* file : kInstalledFiles) EXPECT_TRUE(fs::exists(mode.folder / file)) << file;
+  EXPECT_EQ(StartWine({setup->string(), "/S", "/Uninstall"})->WaitForExit(120s),
+            std::optional<int>(0));
+  EXPECT_FALSE(fs::exists(mode.folder));
 }
 
 // The installed uninstaller, started silently as the installed programs' entry gives it, removes
