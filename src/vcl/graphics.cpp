@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMetaObject>
+#include <QObject>
 #include <QPalette>
 #include <QStringList>
 #include <algorithm>
@@ -35,11 +38,30 @@ QPalette::ColorRole SystemRole(std::uint32_t index) {
 }  // namespace
 
 bool FontFamilyScalable(const QString& family) {
-  if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return false;
-  const QStringList styles = QFontDatabase::styles(family);
-  return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
-    return QFontDatabase::isSmoothlyScalable(family, style);
-  });
+  // Building a form asks this of the same few families dozens of times, and each answer lists
+  // every family: the answers are kept until the application's fonts change, or the application.
+  static QHash<QString, bool> answers;
+  static const QGuiApplication* answersFor = nullptr;
+  static QMetaObject::Connection watch;
+  if (answersFor != qGuiApp || !watch) {
+    answers.clear();
+    answersFor = qGuiApp;
+    if (qGuiApp != nullptr)
+      watch =
+          QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { answers.clear(); });
+  }
+  const QString key = family.toCaseFolded();
+  if (const auto known = answers.constFind(key); known != answers.cend()) return *known;
+
+  bool scalable = false;
+  if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+    const QStringList styles = QFontDatabase::styles(family);
+    scalable = std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+      return QFontDatabase::isSmoothlyScalable(family, style);
+    });
+  }
+  if (qGuiApp != nullptr) answers.insert(key, scalable);
+  return scalable;
 }
 
 int LoadFontFiles(const QString& folder) {
