@@ -500,6 +500,9 @@ TEST_F(UnderWine, InstallsForAllUsersOrOneAndUninstallsCompletelyBeforeReturning
     EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
     EXPECT_NE(RegQuery(mode.hive + kUninstallKey).second, 0) << "still listed";
     EXPECT_EQ(TemporaryFiles(), temporaryBefore) << "left behind in the temporary folder";
+    EXPECT_EQ(StartWine({setup->string(), "/S", mode.option, "/Uninstall"})->WaitForExit(120s),
+              std::optional<int>(0))
+        << "uninstalling where nothing is installed";
   }
 }
 
