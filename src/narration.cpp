@@ -207,6 +207,7 @@ void TNarrator::ShowElements() {
   }
   countsItem_->SetAccessibleName(CountsText());
   runItem_->SetAccessibleName(RunStateText(shown_.run));
+  if (onShown_) onShown_();
 }
 
 void TNarrator::Update() {
@@ -232,6 +233,7 @@ void TNarrator::PaceChanged() {
   // A new period restarts the step timer's countdown.
   if (form_.main->Interval() != countdownPeriod_) countdownAt_ = paceChangedAt_;
   countdownPeriod_ = form_.main->Interval();
+  if (onShown_) onShown_();
   if (Listening()) Speak();
 }
 

@@ -68,6 +68,10 @@ class TNarrator : public vcl::TComponent {
   void SetOnAnnounce(std::function<void(const QString&)> handler) {
     onAnnounce_ = std::move(handler);
   }
+  // Called each time the elements have been brought up to date (after every event that moves the
+  // lesson on, and on Reset) and when the slider moved, for a presenter that shows what Shown()
+  // holds, and the pace, elsewhere.
+  void SetOnShown(std::function<void()> handler) { onShown_ = std::move(handler); }
   // Whether announcements are made: a screen reader or a presenter listens.
   bool Listening() const;
   // How long a listener takes to hear `text` spoken at a screen reader's usual rate, a little
@@ -115,6 +119,7 @@ class TNarrator : public vcl::TComponent {
   Clock::time_point busyUntil_{};
   QString lastAnnouncement_;
   std::function<void(const QString&)> onAnnounce_;
+  std::function<void()> onShown_;
   std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   // Speaks what was held back once the listener is free; it runs only while something is owed.
   vcl::TTimer* owedTimer_;
