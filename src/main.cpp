@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "faces.h"
 #include "messages.h"
+#include "page_presenter.h"
 #include "program_name.h"
 #include "unit1.h"
 #include "vcl/console.h"
@@ -59,5 +60,6 @@ int main(int argc, char** argv) {
   application.SetWindowClass(QStringLiteral("vebra"));
   faces::WarnAboutMissing(program);
   application.CreateForm(Form1);
+  PresentInPage(*Form1);
   return application.Run();
 }

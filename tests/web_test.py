@@ -264,16 +264,161 @@ class Running(unittest.TestCase):
 
 
 class Russian(unittest.TestCase):
-    def test_the_page_in_russian_under_a_russian_browser(self):
+    def test_the_page_and_the_program_in_russian_under_a_russian_browser(self):
         page = open_vebra(browser, site, language="ru-RU,ru")
         try:
             self.assertEqual(page.evaluate("navigator.language"), "ru-RU")
             self.assertEqual(page.evaluate("document.documentElement.lang"), "ru")
             self.assertEqual(page.evaluate("document.getElementById('licenses').textContent"),
                              "Лицензии")
+            # The program's own texts, as its Russian translation has them; the signals' names
+            # are the diagram's, the same in every language.
+            side = accessible_side(page)
+            self.assertEqual(side["region"], ["Урок для программ экранного доступа"])
+            self.assertEqual(side["signals"][:2], ["Снят сигнал Ready", "Сняты сигналы DB, CB, AB"])
+            self.assertEqual([p[0] for p in side["paragraphs"]],
+                             ["У процессора 10, у объекта 0", "Обмен не запущен"])
+            self.assertEqual([b[0] for b in side["buttons"]], ["Пуск", "Стоп"])
+            self.assertEqual(side["sliders"][0][0], "миллисекунд на шаг")
             self.assertEqual(page.problems(), [])
         finally:
             page.close()
+
+
+# What the page records, in its own clock, of its lesson section: each signal's change of state
+# and each announcement.
+RECORDER = """(() => {
+  window.recorded = [];
+  new MutationObserver(changes => {
+    for (const change of changes) {
+      if (change.type == 'childList' && change.target.id == 'lesson-announcements')
+        for (const line of change.addedNodes) recorded.push(['said', line.textContent]);
+      if (change.type == 'attributes')
+        recorded.push(['lit', change.target.dataset.signal, change.target.dataset.lit == 'true']);
+    }
+  }).observe(document.getElementById('lesson'),
+             {subtree: true, childList: true, attributes: true, attributeFilter: ['data-lit']});
+  return true;
+})()"""
+
+
+def accessible_side(page):
+    """The lesson's section as the browser gives it to a screen reader, from its accessibility
+    tree: the region's name; the signals' texts; the paragraphs' texts with their descriptions;
+    the buttons and sliders with their properties; the live regions."""
+    nodes = page.ax_tree()
+    by_id = {n["nodeId"]: n for n in nodes}
+
+    def value(node, key):
+        return node.get(key, {}).get("value")
+
+    def text(node):
+        """The text of a node's static text children, as a screen reader reads it."""
+        return "".join(value(by_id[c], "name") or "" for c in node.get("childIds", [])
+                       if value(by_id[c], "role") == "StaticText")
+
+    def properties(node):
+        return {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+
+    shown = [n for n in nodes if not n.get("ignored")]
+    side = {"region": [value(n, "name") for n in shown if value(n, "role") == "region"],
+            "signals": [], "paragraphs": [], "buttons": [], "sliders": [], "live": []}
+    for n in shown:
+        role = value(n, "role")
+        if role == "list":
+            side["signals"] = [text(by_id[c]) for c in n["childIds"]
+                               if value(by_id[c], "role") == "listitem"]
+            side["signals label"] = value(n, "name")
+        elif role == "paragraph" and not properties(by_id[n["parentId"]]).get("live"):
+            side["paragraphs"].append((text(n), value(n, "description")))
+        elif role == "button":
+            side["buttons"].append((value(n, "name"), value(n, "description")))
+        elif role == "slider":
+            props = properties(n)
+            side["sliders"].append((value(n, "name"), value(n, "value"), props["valuemin"],
+                                    props["valuemax"]))
+        elif properties(n).get("live"):
+            side["live"].append((role, properties(n)["live"], [text(by_id[c])
+                                 for c in n.get("childIds", [])]))
+    return side
+
+
+def press(page, element_id):
+    """Activates a control of the lesson's section, as a screen reader does."""
+    page.evaluate(f"document.getElementById('{element_id}').click()")
+
+
+def set_pace(page, milliseconds):
+    """Moves the section's slider, as a screen reader's arrow keys do, to a value."""
+    page.evaluate("(s => { s.value = %d; s.dispatchEvent(new Event('input')); })"
+                  "(document.getElementById('lesson-pace'))" % milliseconds)
+
+
+SIGNALS = ["Ready", "DB, CB, AB", "KB", "STB(b)", "ACK(b)", "KA", "STB(a)", "ACK(a)"]
+
+
+class ScreenReader(unittest.TestCase):
+    """The lesson's accessible side in the page, as Chrome gives it to a screen reader."""
+
+    def setUp(self):
+        self.page = open_vebra(browser, site)
+        self.page.evaluate(RECORDER)
+
+    def tearDown(self):
+        self.assertEqual(self.page.problems(), [])
+        self.page.close()
+
+    def test_the_tree_holds_signals_counts_run_state_and_live_region(self):
+        side = accessible_side(self.page)
+        self.assertEqual(side["region"], ["The lesson, for screen readers"])
+        self.assertEqual(side["signals label"], "Signals")
+        self.assertEqual(side["signals"], [f"{name} off" for name in SIGNALS])
+        self.assertEqual(side["paragraphs"], [
+            ("CPU 10, object 0", "How many of the ten units the CPU and the object hold"),
+            ("Idle", "The state of the run")])
+        self.assertEqual(side["buttons"], [
+            ("Start", "Starts moving units between the CPU and the object, step by step."),
+            ("Stop", "Stops the exchange once the unit on its way has arrived.")])
+        self.assertEqual(side["sliders"], [("milliseconds per step", 1000, 100, 1000)])
+        self.assertEqual(side["live"], [("log", "polite", [])])
+
+    def test_a_run_from_the_page_as_a_listener_follows_it(self):
+        page = self.page
+        set_pace(page, 500)
+        press(page, "lesson-stop")  # while idle: the next run stops after its first pass
+        press(page, "lesson-start")
+        # The window runs: the program's own handlers took the page's controls.
+        wait_for_wires(page, lambda lit: "Ready" in lit, timeout=10)
+        page.wait_for("recorded.some(r => r[0] == 'said' && r[1].startsWith('Stopped'))",
+                      timeout=30)
+        changes = [tuple(r[1:]) for r in page.evaluate("recorded") if r[0] == "lit"]
+        first_pass = ["Ready", "DB, CB, AB", "KB", "STB(b)", "ACK(b)"]
+        self.assertEqual(changes, [(name, True) for name in first_pass] +
+                         [(name, False) for name in first_pass])
+        said = [r[1] for r in page.evaluate("recorded") if r[0] == "said"]
+        # The narrator's own words, first for the Stop pressed while idle, last for the run's
+        # end with the counts.
+        self.assertTrue(said[0].startswith("Stop noted"), said)
+        self.assertTrue(said[-1].startswith("Stopped"), said)
+        self.assertIn("CPU 9, object 1", said[-1])
+        side = accessible_side(page)
+        self.assertEqual(side["signals"], [f"{name} off" for name in SIGNALS])
+        self.assertEqual([p[0] for p in side["paragraphs"]], ["CPU 9, object 1", "Stopped"])
+        self.assertEqual(side["sliders"][0][1], 500)
+        self.assertEqual(side["live"][0][2][-1], said[-1])
+        self.assertEqual(lit_wires(page), set())
+
+    def test_the_section_follows_the_window(self):
+        page = self.page
+        page.key("Tab")
+        page.key("Tab")
+        page.key("Home")  # the window's slider, to 100 ms
+        page.wait_for("document.getElementById('lesson-pace').value == '100'", timeout=5)
+        page.click(*START)
+        page.wait_for("document.getElementById('lesson-run').textContent == 'Running'",
+                      timeout=5)
+        page.wait_for("recorded.some(r => r[0] == 'lit' && r[1] == 'ACK(b)' && r[2])",
+                      timeout=10)
 
 
 NO_WEBGL = """

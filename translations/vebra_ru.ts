@@ -235,6 +235,17 @@
     </message>
 </context>
 <context>
+    <name>Page</name>
+    <message>
+        <source>The lesson, for screen readers</source>
+        <translation>Урок для программ экранного доступа</translation>
+    </message>
+    <message>
+        <source>Signals</source>
+        <translation>Сигналы</translation>
+    </message>
+</context>
+<context>
     <name>messages</name>
     <message>
         <source>Usage: %1 [OPTION]...
