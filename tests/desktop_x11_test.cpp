@@ -189,6 +189,23 @@ TEST_F(Desktop, FirstPositionPutsTheWholeWindowOnTheScreenAndKeepsItsPlaceWhereI
   }
 }
 
+TEST_F(Desktop, TheSizeHintsAllowTheClientSize) {
+  // A window manager that honours a resize increment gives the window only the sizes it counts
+  // out, from the base size (or else the minimum size, ICCCM 4.1.2.3).
+  const std::optional<XSizeHints> hints = screen.NormalHints(*window);
+  ASSERT_TRUE(hints.has_value());
+  if (!(hints->flags & PResizeInc)) return;
+  const bool based = hints->flags & PBaseSize;
+  const int baseWidth = based ? hints->base_width : hints->min_width;
+  const int baseHeight = based ? hints->base_height : hints->min_height;
+  ASSERT_GT(hints->width_inc, 0);
+  ASSERT_GT(hints->height_inc, 0);
+  EXPECT_EQ((normal.width - baseWidth) % hints->width_inc, 0)
+      << "increment " << hints->width_inc << " from " << baseWidth;
+  EXPECT_EQ((normal.height - baseHeight) % hints->height_inc, 0)
+      << "increment " << hints->height_inc << " from " << baseHeight;
+}
+
 TEST_F(Desktop, IconAndClassAreTheOnesTheDesktopEntryNames) {
   // _NET_WM_ICON: width, height, then ARGB pixels, for each size. The window carries one size
   // from the start and the others from just after its first frame.

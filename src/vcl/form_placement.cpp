@@ -117,7 +117,13 @@ void TForm::FitToScreen() {
   };
   const QPoint place(fit(frame.x(), frame.width(), area.x(), area.width()),
                      fit(frame.y(), frame.height(), area.y(), area.height()));
-  if (place != frame.topLeft()) w->move(place);
+  if (place == frame.topLeft()) return;
+  w->move(place);
+  CorrectSizeHints();  // Qt tells them again with every geometry it asks for
+}
+
+void TForm::CorrectSizeHints() {
+  if (Widget()->sizeIncrement().isEmpty()) window_system::DropSizeIncrement(Widget());
 }
 
 void TForm::PlaceOnScreen() {

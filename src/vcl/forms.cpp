@@ -102,6 +102,7 @@ void TForm::Create() {
 void TForm::Show() {
   PlaceOnScreen();
   Widget()->show();
+  CorrectSizeHints();
 }
 
 TWinControl* TForm::FirstTabStop() const {

@@ -23,6 +23,10 @@ std::optional<QSize> ActualSize(QWidget* window);
 // nothing of the position; returns false where it cannot be asked (not X11). The window keeps
 // the gravity its position was given with, which Qt's own resize would change.
 bool RequestSize(QWidget* window, QSize size);
+// Takes back the resize increment Qt declares to the window manager for a shown window that asked
+// for none: one device-independent pixel, which at 144 dpi rounds to 2 device pixels, so that a
+// window manager honouring it (mutter, kwin) could give the window only even sizes.
+void DropSizeIncrement(QWidget* window);
 // Before the window is first shown: asks for its top-left corner at `topLeft` in device pixels,
 // which Qt, placing in device-independent pixels, cannot say at every scale, and returns once Qt
 // has taken the move in. Creates the native window if need be; does nothing where the window

@@ -8,6 +8,8 @@ std::optional<QSize> ActualSize(QWidget*) { return std::nullopt; }
 
 bool RequestSize(QWidget*, QSize) { return false; }
 
+void DropSizeIncrement(QWidget*) {}
+
 void RequestFirstPosition(QWidget*, QPoint) {}
 
 }  // namespace vcl::window_system

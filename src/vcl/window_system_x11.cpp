@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "window_system.h"
 
@@ -70,6 +71,34 @@ bool RequestSize(QWidget* window, QSize size) {
                        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
   xcb_flush(connection);
   return true;
+}
+
+void DropSizeIncrement(QWidget* window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection || !window->testAttribute(Qt::WA_WState_Created)) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  // WM_NORMAL_HINTS (ICCCM 4.1.2.3): 18 numbers, the flags first; the increment is numbers 9 and
+  // 10, flagged PResizeInc, and the base size it counts from 15 and 16, flagged PBaseSize.
+  constexpr std::uint32_t kResizeIncrement = 1u << 6, kBaseSize = 1u << 8;
+  constexpr int kCount = 18;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(connection,
+                             xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS,
+                                              XCB_ATOM_WM_SIZE_HINTS, 0, kCount),
+                             nullptr);
+  if (!reply) return;
+  if (reply->format == 32 && xcb_get_property_value_length(reply) == kCount * 4) {
+    std::uint32_t hints[kCount];
+    std::memcpy(hints, xcb_get_property_value(reply), sizeof hints);
+    if (hints[0] & (kResizeIncrement | kBaseSize)) {
+      hints[0] &= ~(kResizeIncrement | kBaseSize);
+      hints[9] = hints[10] = hints[15] = hints[16] = 0;
+      xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                          XCB_ATOM_WM_SIZE_HINTS, 32, kCount, hints);
+      xcb_flush(connection);
+    }
+  }
+  std::free(reply);
 }
 
 void RequestFirstPosition(QWidget* window, QPoint topLeft) {

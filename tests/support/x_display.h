@@ -199,6 +199,13 @@ class XDisplay {
     }
     return names;
   }
+  // WM_NORMAL_HINTS, the sizes the window tells the window manager it can take.
+  std::optional<XSizeHints> NormalHints(Window w) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, w, &hints, &supplied)) return std::nullopt;
+    return hints;
+  }
   // WM_CLASS as its instance and class names.
   std::pair<std::string, std::string> WindowClass(Window w) {
     XClassHint hint{};

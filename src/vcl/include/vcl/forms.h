@@ -58,6 +58,9 @@ class TForm : public TWinControl {
   void WatchWindow();
   // Before the window is first shown: moves it to its screen position, fitted to the screen.
   void PlaceOnScreen();
+  // Once the window is shown, and after each geometry Qt asks for: mends what Qt told the
+  // window manager of the window's sizes.
+  void CorrectSizeHints();
   void ApplySize();
   // Moves the window the least that puts its frame inside the screen's available area.
   void FitToScreen();
