@@ -1,4 +1,5 @@
-// The cost of one PaintGroup and one StepTransfer on the program's own window (Google Benchmark).
+// The cost of one PaintGroup, one StepTransfer and one tick of the step timer (the step and what
+// the narrator makes of it) on the program's own window (Google Benchmark).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,6 +28,16 @@ void StepTransferTick(benchmark::State& state) {
   while (Running) StepTransfer();
 }
 BENCHMARK(StepTransferTick);
+
+// A tick as the step timer delivers it: the step, then the narrator's update, which raises the
+// accessibility events and, while a screen reader listens, the announcements.
+void MainTimerTick(benchmark::State& state) {
+  Form1->Button1Click(Form1->Button1);
+  for (auto _ : state) Form1->mainTimer(Form1->main);
+  Form1->Button2Click(Form1->Button2);
+  while (Running) Form1->mainTimer(Form1->main);
+}
+BENCHMARK(MainTimerTick);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -106,7 +106,7 @@ void TNarrator::Reset() {
   spokenPace_ = form_.TrackBar1->Position();
   busyUntil_ = {};
   lastAnnouncement_.clear();
-  ShowElements();
+  ShowElements(nullptr);
 }
 
 QString TNarrator::SignalName(TSignalGroup group) { return QString::fromUtf8(kSignalNames[group]); }
@@ -198,26 +198,30 @@ TLessonState TNarrator::Read() const {
   return state;
 }
 
-void TNarrator::ShowElements() {
+void TNarrator::ShowElements(const TLessonState* before) {
+  // Only what changed is worded again: a step changes one to three signals.
   for (int group = sgReady; group <= sgAckA; ++group) {
     const auto signal = static_cast<TSignalGroup>(group);
+    if (before && before->lit[signal] == shown_.lit[signal]) continue;
     TAccessibleItem* element = signalItems_[static_cast<std::size_t>(group)];
     element->SetChecked(shown_.lit[signal]);
     element->SetAccessibleName(SignalText(signal));
   }
-  countsItem_->SetAccessibleName(CountsText());
-  runItem_->SetAccessibleName(RunStateText(shown_.run));
+  if (!before || before->cpuCount != shown_.cpuCount) {
+    countsItem_->SetAccessibleName(CountsText());
+  }
+  if (!before || before->run != shown_.run) runItem_->SetAccessibleName(RunStateText(shown_.run));
   if (onShown_) onShown_();
 }
 
 void TNarrator::Update() {
-  const TRunState before = shown_.run;
-  const bool wasRunning = before == rsRunning || before == rsStopping;
+  const TLessonState before = shown_;
+  const bool wasRunning = before.run == rsRunning || before.run == rsStopping;
   shown_ = Read();
   // A step was taken, or the run began: the step timer counts down afresh.
   if (Phase != shownPhase_ || (!wasRunning && Running)) countdownAt_ = now_();
   shownPhase_ = Phase;
-  ShowElements();
+  ShowElements(&before);
   if (!Listening()) {
     spokenLit_ = shown_.lit;
     spokenCpuCount_ = shown_.cpuCount;

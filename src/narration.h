@@ -98,7 +98,8 @@ class TNarrator : public vcl::TComponent {
   void Announce(const QString& text);
   // The run's end is near: a Stop waits for the end of this pass, which comes within this long.
   Clock::duration TimeToRunEnd(Clock::time_point time) const;
-  void ShowElements();
+  // Brings the elements up to `shown_`: all of them, or only what differs from `before`.
+  void ShowElements(const TLessonState* before);
 
   TForm1& form_;
   TLessonState shown_;
