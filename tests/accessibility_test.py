@@ -74,7 +74,7 @@ class Vebra:
         return children(self.frame, pyatspi.ROLE_PANEL)
 
     def signals(self):
-        """The signal elements: texts named "KB on" or "KB off", checked while lit."""
+        """The signal elements: texts named "KB on" or "KB off"."""
         return [c for c in children(self.frame)
                 if c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
                 and c.name.endswith((" on", " off"))]
@@ -84,8 +84,7 @@ class Vebra:
         return element.name.rsplit(" ", 1)[0]
 
     def lit(self):
-        return tuple(self.signal_name(s) for s in self.signals()
-                     if s.getState().contains(pyatspi.STATE_CHECKED))
+        return tuple(self.signal_name(s) for s in self.signals() if s.name.endswith(" on"))
 
     def counts_line(self):
         return next(c.name for c in children(self.frame)
@@ -133,6 +132,8 @@ class EnglishTree(unittest.TestCase):
         for s in v.signals():
             self.assertTrue(s.getState().contains(pyatspi.STATE_READ_ONLY), s.name)
             self.assertFalse(s.getState().contains(pyatspi.STATE_FOCUSABLE), s.name)
+            # Its name says lit or dark; a checked state would be read as "checked".
+            self.assertFalse(s.getState().contains(pyatspi.STATE_CHECKABLE), s.name)
             extents = s.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
             self.assertGreater(extents.width * extents.height, 0, s.name)
         self.assertEqual(v.lit(), ())

@@ -49,8 +49,6 @@ SIGNALS = ["DB, CB, AB", "STB b", "ACK b", "STB a", "ACK a", "Ready", "KB", "KA"
 LOG_TIME = r"^(\d\d):(\d\d):(\d\d\.\d+) - "
 SAY = re.compile(LOG_TIME + r"SPEECH OUTPUT: '(.*?)'")
 BRAILLE = re.compile(LOG_TIME + r"BRAILLE LINE:  '(.*)'$")
-CHECKED = re.compile(LOG_TIME + r"EVENT MANAGER: object:state-changed:checked for \[\w+ \| (.*?)\] "
-                     r"in \[application \| vebra\] \((\d),")
 NAMED = re.compile(LOG_TIME + r"EVENT MANAGER: object:property-change:accessible-name for "
                    r"\[([\w ]+) \| (.*?)\] in \[application \| vebra\]")
 
@@ -368,22 +366,21 @@ class Run:
 
     def read_states(self, session):
         """The lesson as the program told Orca of it: (time, lit signals, counts, run state)
-        after each change, from the events in Orca's log."""
+        after each change, from the name changes in Orca's log: of the signal elements ("KB on",
+        "STB(b) off"), the counts line and the status line."""
         lit, counts, run = set(), None, None
         self.states = [(self.start, frozenset(), (10, 0), None)]
-        events = [(t, "checked", name, detail) for t, name, detail in
-                  session.lines(CHECKED, self.start - 1)]
-        events += [(t, "named", role, name) for t, role, name in
-                   session.lines(NAMED, self.start - 1)]
-        for at, kind, first, second in sorted(events):
-            if kind == "checked":
-                for name in signal_names(first):
-                    (lit.add if second == "1" else lit.discard)(name)
-            elif first == "status bar":
-                run = second
-            elif self.language.counts.fullmatch(second):
-                match = self.language.counts.fullmatch(second)
+        for at, role, name in session.lines(NAMED, self.start - 1):
+            language = self.language
+            if role == "status bar":
+                run = name
+            elif language.counts.fullmatch(name):
+                match = language.counts.fullmatch(name)
                 counts = (int(match["cpu"]), int(match["object"]))
+            elif language.lit.fullmatch(name):
+                lit |= set(signal_names(language.lit.fullmatch(name)["names"]))
+            elif language.dark.fullmatch(name):
+                lit -= set(signal_names(language.dark.fullmatch(name)["names"]))
             else:
                 continue
             self.states.append((at, frozenset(lit), counts or self.states[-1][2], run))

@@ -118,10 +118,6 @@ class ItemInterface final : public QAccessibleInterface {
     // The news is heard and brailled, never seen: flat review leaves it out.
     state.invisible = part_ != TPart::Item || !ParentWidget() || !ParentWidget()->isVisible();
     state.readOnly = true;
-    if (part_ == TPart::Item && item_->Kind() == TAccessibleKind::Indicator) {
-      state.checkable = true;
-      state.checked = item_->Checked();
-    }
     return state;
   }
 
@@ -220,15 +216,7 @@ void TAccessibleItem::SetAccessibleDescription(const QString& description) {
   Notify(QAccessible::DescriptionChanged);
 }
 
-void TAccessibleItem::SetChecked(bool checked) {
-  if (checked_ == checked) return;
-  checked_ = checked;
-  if (!parent_ || !QAccessible::isActive()) return;
-  QAccessible::State changed;
-  changed.checked = true;
-  QAccessibleStateChangeEvent event(Interface(), changed);
-  QAccessible::updateAccessibility(&event);
-}
+void TAccessibleItem::SetChecked(bool checked) { checked_ = checked; }
 
 void TAccessibleItem::Announce(const QString& text) {
   news_ = text;

@@ -14,8 +14,9 @@ namespace vcl {
 
 enum class TAccessibleKind {
   // Something that is on or off, like a lamp: its Checked state says which, and its name says it
-  // in words, since screen readers read a check box's state as "checked", not as "on". Shown to
-  // assistive technology as a text that carries a checked state.
+  // in words. Shown to assistive technology as a text whose name says it: screen readers read a
+  // checked state as "checked", not as "on", and each change of one sends them querying the
+  // element, which costs the program more than the change itself.
   Indicator,
   // A line of text that says something of the program; the accessible name is the text.
   Text,
@@ -45,7 +46,7 @@ class TAccessibleItem : public TComponent {
   // Where the element is drawn, in its parent's client coordinates; empty for a non-visual one.
   QRect BoundsRect() const { return bounds_; }
   void SetBounds(const QRect& bounds) { bounds_ = bounds; }
-  // An Indicator's state: on (true) or off.
+  // An Indicator's state: on (true) or off; its name is what says it to assistive technology.
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
 
