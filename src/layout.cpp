@@ -229,7 +229,8 @@ const AccessibleRow kAccessible[] = {
      QT_TRANSLATE_NOOP("Layout", "Stops the exchange once the unit on its way has arrived.")},
     {"TrackBar1", QT_TRANSLATE_NOOP("Layout", "milliseconds per step"),
      QT_TRANSLATE_NOOP(
-         "Layout", "The pace of the animation: from 100 (fastest) to 1000 milliseconds per step.")},
+         "Layout",
+         "The pace of the animation, from 100 milliseconds per step, the fastest, to 1000.")},
     {"Edit1", QT_TRANSLATE_NOOP("Layout", "CPU units"),
      QT_TRANSLATE_NOOP("Layout", "How many of the ten units the CPU side holds.")},
     {"Edit2", QT_TRANSLATE_NOOP("Layout", "object units"),

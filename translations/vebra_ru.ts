@@ -115,8 +115,8 @@
         <translation>Останавливает обмен, как только передаваемая единица дойдёт до цели.</translation>
     </message>
     <message>
-        <source>The pace of the animation: from 100 (fastest) to 1000 milliseconds per step.</source>
-        <translation>Темп анимации: от 100 (быстрее всего) до 1000 миллисекунд на шаг.</translation>
+        <source>The pace of the animation, from 100 milliseconds per step, the fastest, to 1000.</source>
+        <translation>Темп анимации, от 100 миллисекунд на шаг, быстрее всего, до 1000.</translation>
     </message>
     <message>
         <source>CPU units</source>
