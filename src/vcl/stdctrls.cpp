@@ -36,7 +36,7 @@ void TEdit::ColorChanged() {
   palette.setColor(QPalette::Active, QPalette::Base, base);
   palette.setColor(QPalette::Inactive, QPalette::Base, base);
   palette.setColor(QPalette::Disabled, QPalette::Base, base);
-  // Greyed text as the platform the layouts are designed for draws it: 5.3:1 on white, where
+  // Greyed text as the platform the layouts are designed for draws it: 5.2:1 on white, where
   // Qt's own grey gives 2.3:1.
   palette.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
   edit_->setPalette(palette);
