@@ -263,6 +263,50 @@ class Running(unittest.TestCase):
         self.assertLess(time.monotonic() - started, 3)
 
 
+TOOLTIP = (255, 255, 220)  # Fusion's tooltip background
+
+
+def hover(page, x, y):
+    """Moves the pointer onto (x, y) as a hand does, from 40 pixels to its left."""
+    for step in range(x - 40, x + 1, 4):
+        page.call("Input.dispatchMouseEvent",
+                  {"type": "mouseMoved", "x": step, "y": y, "button": "none", "buttons": 0})
+        time.sleep(0.05)
+
+
+def hint_picture(page, timeout=10):
+    """Waits for a hint to show; returns its rows of the window's picture as bytes."""
+    end = time.monotonic() + timeout
+    while True:
+        picture = window_picture(page)
+        rows = [y for y in range(HEIGHT)
+                if sum(window_pixel(picture, x, y) == TOOLTIP for x in range(0, WIDTH, 4)) > 10]
+        if rows:
+            width = picture[0]
+            return picture[2][3 * width * rows[0]:3 * width * (rows[-1] + 1)]
+        if time.monotonic() > end:
+            raise AssertionError(f"no hint shown within {timeout} s")
+        time.sleep(0.1)
+
+
+class Hints(unittest.TestCase):
+    def test_a_wire_shows_its_hint_in_the_browsers_language(self):
+        pictures = {}
+        for language in (None, "ru-RU,ru"):
+            page = open_vebra(browser, site, language=language)
+            try:
+                before = window_picture(page)
+                self.assertFalse(any(window_pixel(before, x, y) == TOOLTIP
+                                     for x in range(0, WIDTH, 8) for y in range(0, HEIGHT, 8)))
+                hover(page, *WIRES["Ready"])
+                pictures[language] = hint_picture(page)
+                self.assertEqual(page.problems(), [])
+            finally:
+                page.close()
+        # The same hint in other words: its text differs.
+        self.assertNotEqual(pictures[None], pictures["ru-RU,ru"])
+
+
 class Russian(unittest.TestCase):
     def test_the_page_and_the_program_in_russian_under_a_russian_browser(self):
         page = open_vebra(browser, site, language="ru-RU,ru")
