@@ -8,7 +8,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 import unittest
 
 import pyatspi
@@ -16,19 +15,8 @@ from gi.repository import GLib
 
 VEBRA = sys.argv.pop(1)
 
-SIGNALS = ["Ready", "DB, CB, AB", "KB", "STB(b)", "ACK(b)", "KA", "STB(a)", "ACK(a)"]
-
-
-def find_application(name, timeout=15.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name and app.childCount > 0:
-                return app
-        time.sleep(0.1)
-    raise AssertionError(f"no application {name!r} on the accessibility bus")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from atspi import SIGNALS, find_application  # noqa: E402
 
 
 def children(obj, role=None):
@@ -64,7 +52,7 @@ class Vebra:
     def __init__(self, lang):
         env = dict(os.environ, LANG=lang, LANGUAGE="", LC_ALL="", LC_MESSAGES="")
         self.process = subprocess.Popen([VEBRA], env=env)
-        self.frame = children(find_application("vebra"))[0]
+        self.frame = children(find_application(lambda app: app.name == "vebra"))[0]
 
     def close(self):
         self.process.kill()

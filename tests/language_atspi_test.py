@@ -11,7 +11,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 import unittest
 
 import pyatspi
@@ -19,20 +18,8 @@ import pyatspi
 VEBRA = sys.argv.pop(1)
 
 CYRILLIC = re.compile("[А-Яа-яЁё]")
-SIGNALS = ["Ready", "DB, CB, AB", "KB", "STB(b)", "ACK(b)", "KA", "STB(a)", "ACK(a)"]
-
-
-def application_of(process, timeout=15.0):
-    """The accessible application of `process`, once its window is on the bus."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.get_process_id() == process.pid and app.childCount > 0:
-                return app
-        time.sleep(0.1)
-    raise AssertionError(f"no application of process {process.pid} on the accessibility bus")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from atspi import SIGNALS, find_application  # noqa: E402
 
 
 def tree(obj):
@@ -51,7 +38,8 @@ class RussianWindow(unittest.TestCase):
         # The locale alone, as a Russian desktop sets it: nothing else tells the program.
         env = dict(os.environ, LANG="ru_RU.UTF-8", LANGUAGE="", LC_ALL="", LC_MESSAGES="")
         cls.process = subprocess.Popen([VEBRA], env=env)
-        cls.frame = application_of(cls.process).getChildAtIndex(0)
+        app = find_application(lambda app: app.get_process_id() == cls.process.pid)
+        cls.frame = app.getChildAtIndex(0)
 
     @classmethod
     def tearDownClass(cls):
