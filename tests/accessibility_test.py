@@ -40,6 +40,22 @@ def text_of(obj):
     return text.getText(0, text.characterCount)
 
 
+def told_signals(names):
+    """The signals, as the diagram writes them, that an announcement's list of names ("KB, STB b",
+    "DB, CB, AB, KB") tells of, in its order. The CPU bus's name holds commas of its own, so the
+    list is read name by name rather than split at each comma."""
+    spoken = {re.sub(r"\((\w)\)", r" \1", name): name for name in SIGNALS}
+    found = []
+    while names:
+        name = next((s for s in sorted(spoken, key=len, reverse=True)
+                     if names == s or names.startswith(s + ", ")), None)
+        if name is None:
+            raise AssertionError(f"no signal is named {names!r}")
+        found.append(spoken[name])
+        names = names[len(name) + 2:]
+    return found
+
+
 def press(button):
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
@@ -187,10 +203,8 @@ class EnglishTree(unittest.TestCase):
         for text, lit, counts, state in heard:
             for part in text.split(". "):
                 if part.endswith(" on"):
-                    names = part[:-3]
-                    for name in [names] if names == "DB, CB, AB" else names.split(", "):
-                        # Announcements leave out the brackets of the diagram's names.
-                        self.assertIn(re.sub(r" (\w)$", r"(\1)", name), lit, text)
+                    for name in told_signals(part[:-3]):
+                        self.assertIn(name, lit, text)
                         told_lit.append(name)
                 if part.startswith("CPU "):
                     self.assertEqual(part, "CPU %s, object %s" % counts, text)

@@ -4,6 +4,7 @@
 #include "command_line.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <QFile>
 #include <QProcess>
@@ -41,6 +42,8 @@ TEST(CommandLine, ReadsItsOwnOptionsAndStepsOverQtsWithTheirValues) {
       {{"-style=fusion", "-reverse", "-display", ":1", "-name", "x"}, Action::Run, "", false},
       {{"-qwindowgeometry", "100x100+0+0", "-qwindowtitle", "T"}, Action::Run, "", false},
       {{"-stylesheet=a.qss", "-widgetcount", "-nograb"}, Action::Run, "", false},
+      // A session manager restores the program with the session's identity.
+      {{"-session", "1a2b3c_4711"}, Action::Run, "", false},
       // A Qt option's value is Qt's even when it looks like an option.
       {{"-qwindowtitle", "--help"}, Action::Run, "", false},
       {{"-platform", "offscreen", "--version"}, Action::ShowVersion, "", false},
@@ -73,6 +76,7 @@ TEST(CommandLine, ReadsItsOwnOptionsAndStepsOverQtsWithTheirValues) {
 struct Finished {
   int status = -1;
   QString out, err;
+  QByteArray rawOut, rawErr;  // as written
   bool finished = false;
 };
 
@@ -96,8 +100,10 @@ Finished RunVebra(const QStringList& args, const QProcessEnvironment& extra = {}
     process.waitForFinished();
   }
   run.status = process.exitCode();
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
+  run.rawOut = process.readAllStandardOutput();
+  run.rawErr = process.readAllStandardError();
+  run.out = QString::fromUtf8(run.rawOut);
+  run.err = QString::fromUtf8(run.rawErr);
   return run;
 }
 
@@ -154,6 +160,50 @@ TEST(CommandLine, WhatItCannotAcceptIsOneLineNamingItWithTheHintAndStatusTwo) {
   }
 }
 
+// Bytes the program wrote, read as KOI8-R.
+QString FromKoi8R(QByteArray bytes) {
+  const iconv_t converter = iconv_open("UTF-8", "KOI8-R");
+  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  // Every byte is a character in KOI8-R, of at most three bytes in UTF-8.
+  QByteArray utf8(bytes.size() * 3, '\0');
+  char* in = bytes.data();
+  char* out = utf8.data();
+  std::size_t inLeft = static_cast<std::size_t>(bytes.size()), outLeft = utf8.size();
+  iconv(converter, &in, &inLeft, &out, &outLeft);
+  iconv_close(converter);
+  return QString::fromUtf8(utf8.constData(), out - utf8.constData());
+}
+
+TEST(CommandLine, UnderALocaleOfAnotherEncodingItsTextsAreInThatEncoding) {
+  QProcess locales;
+  locales.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+  locales.waitForFinished();
+  if (!locales.readAllStandardOutput().split('\n').contains("ru_RU.koi8r")) {
+    GTEST_SKIP() << "the locale ru_RU.KOI8-R is not generated here (scripts/setup generates it)";
+  }
+  QProcessEnvironment koi8r;
+  koi8r.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.KOI8-R"));
+  koi8r.insert(QStringLiteral("LANGUAGE"), QString());
+  // The help, an error line and the line of a display that cannot open.
+  struct Case {
+    QStringList args;
+    bool toStdout;
+    const char* begins;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("--help")}, true, "Использование: vebra [ПАРАМЕТР]...\nПоказывает по шагам"},
+      {{QStringLiteral("--bogus")}, false, "vebra: неизвестный параметр "},
+      {{}, false, "vebra: не удаётся открыть дисплей X11: переменная DISPLAY не задана\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.begins);
+    const Finished run = RunVebra(c.args, koi8r);
+    ASSERT_TRUE(run.finished);
+    const QString text = FromKoi8R(c.toStdout ? run.rawOut : run.rawErr);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.begins))) << text.toStdString();
+  }
+}
+
 TEST(CommandLine, QtsOwnOptionsReachQt) {
   // With no display the X11 platform fails at once; "-platform offscreen" must reach Qt for the
   // program to come up and wait for events instead.
@@ -165,6 +215,9 @@ TEST(CommandLine, QtsOwnOptionsReachQt) {
       {QStringLiteral("-platform"), QStringLiteral("offscreen")},
       {QStringLiteral("--platform"), QStringLiteral("offscreen"), QStringLiteral("-style=fusion"),
        QStringLiteral("-reverse")},
+      // As a session manager restores the program.
+      {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-session"),
+       QStringLiteral("1a2b3c_4711")},
   };
   for (const QStringList& args : forms) {
     SCOPED_TRACE(args.join(u' ').toStdString());

@@ -14,12 +14,32 @@ import sys
 import unittest
 
 import pyatspi
+from gi.repository import GLib
 
 VEBRA = sys.argv.pop(1)
 
 CYRILLIC = re.compile("[А-Яа-яЁё]")
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from atspi import SIGNALS, find_application  # noqa: E402
+
+
+# Every plural form of each Russian text with a number, as the running program words it: the pace
+# for numbers ending in 1, in 2 to 4 and in the rest (11 to 14 among them), and a signal element
+# naming one signal or the CPU bus's three, off and on.
+PACES = [
+    (991, "991 миллисекунда на шаг"),
+    (992, "992 миллисекунды на шаг"),
+    (995, "995 миллисекунд на шаг"),
+    (911, "911 миллисекунд на шаг"),
+    (914, "914 миллисекунд на шаг"),
+    (101, "101 миллисекунда на шаг"),
+    (104, "104 миллисекунды на шаг"),
+    (1000, "1000 миллисекунд на шаг"),
+]
+SIGNAL_NAMES = {
+    False: ["Снят сигнал Ready", "Сняты сигналы DB, CB, AB"],
+    True: ["Выставлен сигнал Ready", "Выставлены сигналы DB, CB, AB"],
+}
 
 
 def tree(obj):
@@ -65,6 +85,49 @@ class RussianWindow(unittest.TestCase):
         for role in (pyatspi.ROLE_PANEL, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT,
                      pyatspi.ROLE_SLIDER, pyatspi.ROLE_STATUS_BAR):
             self.assertIn(role, roles, "named in the window")
+
+    def signal_names(self):
+        return [o.name for o in tree(self.frame)
+                if o.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
+                and any(o.name.endswith(" " + s) for s in SIGNALS[:2])]
+
+    def test_every_plural_form_of_the_pace_and_the_signals(self):
+        self.assertEqual(self.signal_names(), SIGNAL_NAMES[False])
+        slider = next(o for o in tree(self.frame) if o.getRole() == pyatspi.ROLE_SLIDER)
+        start = next(o for o in tree(self.frame) if o.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                     and o.name == "Пуск")
+        heard = []
+        paces = iter(PACES)
+
+        def next_pace():
+            pace = next(paces, None)
+            if pace is None:  # then a run, slow enough to light one group at a time
+                action = start.queryAction()
+                names = [action.getName(i) for i in range(action.nActions)]
+                action.doAction(names.index("Press"))
+            else:
+                slider.queryValue().currentValue = pace[0]
+            return False
+
+        def on_event(event):
+            if event.type.startswith("object:state-changed:showing") and event.detail1 and \
+                    event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                heard.append(event.source.getChildAtIndex(0).name)
+                if heard[-1].endswith(" на шаг"):
+                    GLib.idle_add(next_pace)
+            if self.signal_names() == SIGNAL_NAMES[True]:
+                pyatspi.Registry.stop()
+
+        events = ("object:state-changed:showing", "object:property-change:accessible-name")
+        pyatspi.Registry.registerEventListener(on_event, *events)
+        GLib.idle_add(next_pace)
+        GLib.timeout_add_seconds(60, lambda: pyatspi.Registry.stop())
+        try:
+            pyatspi.Registry.start()
+        finally:
+            pyatspi.Registry.deregisterEventListener(on_event, *events)
+        self.assertEqual([h for h in heard if h.endswith(" на шаг")], [p[1] for p in PACES])
+        self.assertEqual(self.signal_names(), SIGNAL_NAMES[True], heard)
 
 
 if __name__ == "__main__":

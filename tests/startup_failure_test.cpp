@@ -115,3 +115,17 @@ TEST(StartupFailure, AMissingPlatformPluginNamesThePackageThatProvidesIt) {
                   "package qt6-wayland provides it"};
   ExpectFailureLine((app.path / "vebra").string(), c, runtime.path);
 }
+
+// Renamed, the program calls itself by the whole name of the file it was run as, suffix and all,
+// as a user reads it in a listing and types it again.
+TEST(StartupFailure, TheLineNamesTheProgramByTheFileItWasRunAs) {
+  TempDir app;
+  TempDir runtime;
+  for (const char* name : {"vebra.bin", "vebra.exe", "vebra-1.0"}) {
+    const fs::path copy = app.path / name;
+    fs::create_symlink(VEBRA_BINARY, copy);
+    const std::string line = std::string(name) + ": cannot open an X11 display: DISPLAY is not set";
+    ExpectFailureLine(copy.string(), Case{name, Clean(runtime.path, {}), line.c_str()},
+                      runtime.path);
+  }
+}

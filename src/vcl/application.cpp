@@ -31,7 +31,7 @@ void OpenDisplayMessages(QtMsgType type, const QMessageLogContext& context, cons
   environment.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
   environment.runtimeDirSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
   const QString cause = DescribeDisplayFailure(g_platformMessages, environment);
-  standard_error::Write(ProgramName().toLocal8Bit() + ": " + cause.toLocal8Bit() + '\n');
+  standard_error::Write(TerminalBytes(ProgramName() + QStringLiteral(": ") + cause + u'\n'));
   std::_Exit(1);
 }
 }  // namespace

@@ -1,11 +1,61 @@
 // vcl/console.h on POSIX systems: a program started from a terminal has its standard streams, and
-// the terminal reads the locale's encoding.
+// the terminal reads the locale's encoding, which need not be UTF-8 (ru_RU.KOI8-R, say). Qt takes
+// every POSIX locale for UTF-8, so the conversion is the C library's.
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cerrno>
+#include <string>
+
 #include "vcl/console.h"
 
 namespace vcl {
 
+namespace {
+// The encoding the environment's locale names for characters, or "" where that is UTF-8 or
+// unknown. The process's own locale is left as it is.
+std::string LocaleEncoding() {
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (!locale) return {};
+  std::string encoding = nl_langinfo_l(CODESET, locale);
+  freelocale(locale);
+  // The C locale's ASCII says nothing of the terminal: it is given UTF-8, as Qt gives it.
+  if (encoding == "UTF-8" || encoding == "ANSI_X3.4-1968") return {};
+  return encoding;
+}
+}  // namespace
+
+QByteArray TerminalBytes(const QString& text) {
+  QByteArray utf8 = text.toUtf8();
+  static const std::string encoding = LocaleEncoding();
+  if (encoding.empty()) return utf8;
+  const iconv_t converter = iconv_open((encoding + "//TRANSLIT").c_str(), "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return utf8;
+  QByteArray out;
+  char* in = utf8.data();
+  std::size_t inLeft = static_cast<std::size_t>(utf8.size());
+  char buffer[256];
+  while (inLeft > 0) {
+    char* next = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t done = iconv(converter, &in, &inLeft, &next, &outLeft);
+    out.append(buffer, static_cast<qsizetype>(next - buffer));
+    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      // A character even transliteration cannot give: "?" in its place.
+      out.append('?');
+      do {
+        ++in;
+        --inLeft;
+      } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+    }
+  }
+  iconv_close(converter);
+  return out;
+}
+
 void PrintText(std::FILE* stream, const QString& text) {
-  const QByteArray bytes = text.toLocal8Bit();
+  const QByteArray bytes = TerminalBytes(text);
   std::fputs(bytes.constData(), stream);
   std::fflush(stream);
 }

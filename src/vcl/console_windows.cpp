@@ -27,6 +27,8 @@ void UseParentConsole() {
 }
 }  // namespace
 
+QByteArray TerminalBytes(const QString& text) { return text.toLocal8Bit(); }
+
 void PrintText(std::FILE* stream, const QString& text) {
   UseParentConsole();
   const QByteArray bytes = text.toUtf8();

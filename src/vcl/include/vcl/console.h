@@ -14,6 +14,12 @@ namespace vcl {
 // encoding.
 void PrintText(std::FILE* stream, const QString& text);
 
+// `text` as bytes in the encoding a line written straight to the standard error should have: the
+// locale's encoding on POSIX systems (what the character type category of the environment's
+// locale names, UTF-8 where that names none, or a locale not installed), characters it lacks
+// transliterated or replaced by "?"; the system's code page on Windows.
+QByteArray TerminalBytes(const QString& text);
+
 // The name the program was started by, which begins every line it prints about itself
 // ("name: ..."), the library's own lines included. Set once, first thing in main; until then it
 // is "program".
