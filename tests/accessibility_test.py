@@ -210,6 +210,40 @@ class EnglishTree(unittest.TestCase):
                     self.assertEqual(part, "CPU %s, object %s" % counts, text)
         self.assertTrue(told_lit, f"no signal was told lit at almost a second per step: {texts}")
 
+    def test_what_review_meets_lies_where_it_is_shown(self):
+        """Mouse review and highlight find each signal where its wires are on the screen; flat
+        review meets the lesson, never the status line's news, which is heard, not shown. Run
+        after a run, so that the news holds the last announcement."""
+        v = self.vebra
+        frame = v.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertNotEqual((frame.x, frame.y), (0, 0), "the window away from the screen's corner")
+        # A wire of each of two signals, in the window's layout: left, top, width, height.
+        wires = {"Ready": (512, 49, 265, 3), "DB, CB, AB": (144, 97, 233, 3)}
+        elements = {v.signal_name(s): s for s in v.signals()}
+        for name, (x, y, width, height) in wires.items():
+            e = elements[name].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            self.assertLessEqual((e.x, e.y), (frame.x + x, frame.y + y), name)
+            self.assertLessEqual(frame.x + x + width, e.x + e.width, name)
+            self.assertLessEqual(frame.y + y + height, e.y + e.height, name)
+        for name, element in elements.items():
+            e = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            self.assertTrue(frame.x <= e.x and e.x + e.width <= frame.x + frame.width and
+                            frame.y <= e.y and e.y + e.height <= frame.y + frame.height,
+                            f"{name} at {e.x},{e.y} {e.width}x{e.height} lies in the window")
+
+        def shown(obj):
+            state = obj.getState()
+            return state.contains(pyatspi.STATE_VISIBLE) or state.contains(pyatspi.STATE_SHOWING)
+
+        for element in elements.values():
+            self.assertTrue(shown(element), element.name)
+        status = children(v.frame, pyatspi.ROLE_STATUS_BAR)[0]
+        self.assertTrue(shown(status))
+        news = status.getChildAtIndex(0)
+        self.assertTrue(news.getChildAtIndex(0).name.startswith("Stopped"), "the last news")
+        for part in (news, news.getChildAtIndex(0)):
+            self.assertFalse(shown(part), f"{part.getRoleName()} {part.name!r}")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
