@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPalette>
@@ -14,6 +15,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -43,6 +45,13 @@ const QColor kYellow(255, 255, 0);
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kGray(128, 128, 128);
+
+// Puts a form's window on `screen`, 20 pixels in from its corner.
+void MoveTo(TForm& form, QScreen* screen) {
+  QWidget* w = form.Widget();
+  w->move(screen->geometry().topLeft() + QPoint(20, 20));
+  if (w->windowHandle()) w->windowHandle()->setScreen(screen);
+}
 
 }  // namespace
 
@@ -194,6 +203,54 @@ TEST_F(LabelDrawing, SizesItselfToItsCaptionKeepingLeftAndTop) {
   EXPECT_EQ(l->Height(), metrics.height());
   l->Font().SetTopLeading(6);
   EXPECT_EQ(l->Height(), metrics.height() + 6);
+}
+
+// A window moved to a screen of another scale draws its labels' captions afresh at that scale:
+// it then shows what a window first shown there shows. Run on two screens of different scales
+// (vcl_two_scales); skipped elsewhere.
+TEST(LabelScale, MovedToAScreenOfAnotherScaleCaptionsAreDrawnAsThoseOfAWindowShownThere) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio()) {
+    GTEST_SKIP() << "needs two screens of different scales";
+  }
+  // A caption and an arrowhead, opaque and transparent, on a form shown on `screen`.
+  const auto shownOn = [](QScreen* screen) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetColor(clGray);
+    form->SetClientSize(120, 60);
+    const std::pair<const char*, bool> labels[] = {{"STB(b)", false}, {">", true}};
+    int left = 4;
+    for (const auto& [caption, transparent] : labels) {
+      auto* l = new TLabel(form.get());
+      l->SetParent(form.get());
+      l->SetBounds(left, 8, 5, 5);
+      l->Font().SetName("Liberation Sans");
+      l->Font().SetHeight(21);
+      l->Font().SetStyle(transparent ? TFontStyle::Bold : TFontStyle::Regular);
+      l->SetTransparent(transparent);
+      l->SetCaption(caption);
+      left += l->Width() + 10;
+    }
+    MoveTo(*form, screen);
+    form->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    return form;
+  };
+  const std::unique_ptr<TForm> moved = shownOn(screens[0]);
+  const QImage before = moved->Widget()->grab().toImage();
+  MoveTo(*moved, screens[1]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return moved->Widget()->screen() == screens[1]; }, 2000));
+  const std::unique_ptr<TForm> fresh = shownOn(screens[1]);
+  const QImage there = fresh->Widget()->grab().toImage();
+  ASSERT_EQ(there.devicePixelRatio(), screens[1]->devicePixelRatio());
+  ASSERT_NE(there.size(), before.size()) << "drawn at the other scale";
+  const QImage after = moved->Widget()->grab().toImage();
+  ASSERT_EQ(after.size(), there.size());
+  int differing = 0;
+  for (int y = 0; y < there.height(); ++y) {
+    for (int x = 0; x < there.width(); ++x) differing += after.pixel(x, y) != there.pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0) << "device pixels that differ from a window shown there";
 }
 
 TEST_F(LabelDrawing, TransparentShowsWhatLiesBeneathOpaqueFillsWithParentColour) {
