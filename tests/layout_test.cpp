@@ -3,14 +3,18 @@
 // read from the window's pixels. The same executable runs at device pixel ratio 1 and 2; where
 // each control is placed is held to the design in as_designed_test.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
 #include <QSlider>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "support/main_window.h"
 #include "support/palette.h"
@@ -93,6 +97,40 @@ TEST(Window, ScaledOnceByTheDevicePixelRatio) {
   // The layout's own measures are never scaled on top of Qt's ratio.
   EXPECT_EQ(form.Shape2->Width(), 225);
   EXPECT_EQ(form.Label7->Font().Height(), 21);
+}
+
+// On X11 the window's client area on the server is the designed size times the scale, rounded as
+// Qt rounds it (917 by 626 at 1.5 is 1376 by 939), and the window asks for that size back when
+// something else resized it, as a window manager may.
+TEST(Window, OnX11TheServerHoldsTheScaledSizeAndGetsItBackAfterAResize) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "an X11 test";
+  TForm1& form = Window();
+  xcb_connection_t* server = xcb_connect(nullptr, nullptr);
+  ASSERT_EQ(xcb_connection_has_error(server), 0);
+  const auto id = static_cast<xcb_window_t>(form.Widget()->winId());
+  // As "1376x939".
+  const auto size = [&] {
+    xcb_get_geometry_reply_t* reply =
+        xcb_get_geometry_reply(server, xcb_get_geometry(server, id), nullptr);
+    const std::string answer =
+        reply ? std::to_string(reply->width) + "x" + std::to_string(reply->height) : "none";
+    std::free(reply);
+    return answer;
+  };
+  const qreal ratio = form.Widget()->devicePixelRatioF();
+  const int width = qRound(917 * ratio), height = qRound(626 * ratio);
+  const std::string scaled = std::to_string(width) + "x" + std::to_string(height);
+  EXPECT_EQ(size(), scaled);
+  const std::uint32_t smaller[] = {static_cast<std::uint32_t>(width - 40),
+                                   static_cast<std::uint32_t>(height - 30)};
+  xcb_configure_window(server, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, smaller);
+  xcb_flush(server);
+  // Qt hears of the new size; the window asks for its own back, and keeps it.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return size() != scaled; }, 2000)) << "resized";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return size() == scaled; }, 5000)) << size();
+  QTest::qWait(500);
+  EXPECT_EQ(size(), scaled) << "after the window's own checks";
+  xcb_disconnect(server);
 }
 
 TEST(Drawing, AtStartEveryGroupedWireIsASolidBlackBarAndNothingIsYellow) {
