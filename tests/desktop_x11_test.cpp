@@ -50,6 +50,58 @@ const std::map<std::string, WindowManager> kWindowManagers = {
     {"xfwm4", {1.17, false}},
 };
 
+// Where each window the window manager puts on the root window (a frame) stands when it is first
+// mapped: read from the server's own reports of creation, configuration and mapping, on a
+// connection of its own opened before the program starts.
+class FirstMaps {
+ public:
+  FirstMaps() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+  }
+  ~FirstMaps() {
+    if (display_) XCloseDisplay(display_);
+  }
+  FirstMaps(const FirstMaps&) = delete;
+  FirstMaps& operator=(const FirstMaps&) = delete;
+
+  // Where `frame` stood when it was first mapped, once it has been.
+  std::optional<Rect> At(Window frame) {
+    if (!display_) return std::nullopt;
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      switch (event.type) {
+        case CreateNotify: {
+          const XCreateWindowEvent& e = event.xcreatewindow;
+          latest_[e.window] = {e.x, e.y, e.width, e.height};
+          break;
+        }
+        case ConfigureNotify: {
+          const XConfigureEvent& e = event.xconfigure;
+          latest_[e.window] = {e.x, e.y, e.width, e.height};
+          break;
+        }
+        case MapNotify:
+          if (!first_.count(event.xmap.window) && latest_.count(event.xmap.window)) {
+            first_[event.xmap.window] = latest_[event.xmap.window];
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    const auto found = first_.find(frame);
+    if (found == first_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  Display* display_;
+  std::map<Window, Rect> latest_, first_;
+};
+
 class Desktop : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,6 +113,7 @@ class Desktop : public ::testing::Test {
     normal = {0, 0, std::stoi(size), std::stoi(size.substr(size.find('x') + 1))};
     AddPanels(Env("VEBRA_PANELS"));
 
+    firstMaps.emplace();
     program.emplace(VEBRA_BINARY, std::vector<std::string>{}, OnX11());
     window = screen.WaitForWindow(testing_support::kWindowTitle, 10s);
     ASSERT_TRUE(window) << program->Stderr();
@@ -103,6 +156,21 @@ class Desktop : public ::testing::Test {
   }
 
   Rect Client() { return screen.ClientRect(*window); }
+  // The window manager's frame round the window: its ancestor just below the root.
+  Window FrameWindow() {
+    Display* d = XOpenDisplay(nullptr);
+    Window top = *window;
+    for (;;) {
+      Window root, parent, *children = nullptr;
+      unsigned int count = 0;
+      if (!XQueryTree(d, top, &root, &parent, &children, &count)) break;
+      if (children) XFree(children);
+      if (parent == root || parent == 0) break;
+      top = parent;
+    }
+    XCloseDisplay(d);
+    return top;
+  }
   Rect Frame() { return screen.FrameRect(*window); }
   // A pixel of the client area at the layout's coordinates.
   unsigned long ClientPixel(Point p) {
@@ -159,6 +227,7 @@ class Desktop : public ::testing::Test {
   }
 
   XDisplay screen;
+  std::optional<FirstMaps> firstMaps;
   WindowManager manager{};
   Rect normal;
   std::optional<ChildProcess> program;
@@ -175,18 +244,31 @@ TEST_F(Desktop, FirstPositionPutsTheWholeWindowOnTheScreenAndKeepsItsPlaceWhereI
   EXPECT_EQ(client.height, normal.height);
   EXPECT_TRUE(area.Contains(frame)) << "frame " << ToString(frame) << ", area " << ToString(area);
   // Moved the least from the designed place that makes it fit, the screen pixel exactly; but
-  // moved at a fractional scale, where Qt places windows in device-independent pixels, it may
-  // land one screen pixel beside.
+  // moved at a scale above 1, where Qt places windows in device-independent pixels, it may land
+  // one screen pixel beside.
   const auto least = [](int designed, int length, int start, int available) {
     return std::clamp(designed, start, std::max(start, start + available - length));
   };
-  const int slack = normal.width % 917 == 0 ? 0 : 1;
+  const int slack = normal.width == 917 ? 0 : 1;
   EXPECT_NEAR(frame.x, least(kDesignedLeft, frame.width, area.x, area.width), slack);
   EXPECT_NEAR(frame.y, least(kDesignedTop, frame.height, area.y, area.height), slack);
   if (Env("VEBRA_EXPECT_DESIGNED_PLACE") == "1") {
     EXPECT_EQ(frame.x, kDesignedLeft);
     EXPECT_EQ(frame.y, kDesignedTop);
   }
+  // Where it first appeared: already fitted, but for the frame's borders, which the fit can
+  // only allow for once the window manager has put them round the window.
+  const std::optional<Rect> first = firstMaps->At(FrameWindow());
+  ASSERT_TRUE(first.has_value()) << "the frame's first mapping was seen";
+  const int beyondLeft = std::max(0, area.x - first->x);
+  const int beyondRight = std::max(0, first->Right() - area.Right());
+  const int beyondTop = std::max(0, area.y - first->y);
+  const int beyondBottom = std::max(0, first->Bottom() - area.Bottom());
+  const int across = frame.width - client.width, down = frame.height - client.height;
+  EXPECT_LE(beyondLeft + beyondRight, across)
+      << "first shown at " << ToString(*first) << " in the work area " << ToString(area);
+  EXPECT_LE(beyondTop + beyondBottom, down)
+      << "first shown at " << ToString(*first) << " in the work area " << ToString(area);
 }
 
 TEST_F(Desktop, TheSizeHintsAllowTheClientSize) {

@@ -138,8 +138,12 @@ void TForm::PlaceOnScreen() {
   // Fitted now for the client area, and again once the window manager's frame is known.
   FitToScreen();
   fitPending_ = true;
-  if (w->pos() == scaled && ratio != 1.0) {
-    window_system::RequestFirstPosition(w, QPoint(screenLeft_, screenTop_));
+  if (ratio != 1.0) {
+    // Where the fit put it, in screen pixels: on an axis it did not move, the designed pixel.
+    const QPoint fitted = w->pos();
+    const QPoint exact(fitted.x() == scaled.x() ? screenLeft_ : qRound(fitted.x() * ratio),
+                       fitted.y() == scaled.y() ? screenTop_ : qRound(fitted.y() * ratio));
+    window_system::RequestFirstPosition(w, exact);
   }
 }
 
