@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,7 +164,7 @@ TEST(CommandLine, WhatItCannotAcceptIsOneLineNamingItWithTheHintAndStatusTwo) {
 // Bytes the program wrote, read as KOI8-R.
 QString FromKoi8R(QByteArray bytes) {
   const iconv_t converter = iconv_open("UTF-8", "KOI8-R");
-  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  EXPECT_NE(reinterpret_cast<std::intptr_t>(converter), -1);
   // Every byte is a character in KOI8-R, of at most three bytes in UTF-8.
   QByteArray utf8(bytes.size() * 3, '\0');
   char* in = bytes.data();

@@ -112,7 +112,7 @@ TEST(Window, OnX11TheServerHoldsTheScaledSizeAndGetsItBackAfterAResize) {
   const auto size = [&] {
     xcb_get_geometry_reply_t* reply =
         xcb_get_geometry_reply(server, xcb_get_geometry(server, id), nullptr);
-    const std::string answer =
+    std::string answer =
         reply ? std::to_string(reply->width) + "x" + std::to_string(reply->height) : "none";
     std::free(reply);
     return answer;

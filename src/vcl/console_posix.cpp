@@ -6,6 +6,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "vcl/console.h"
@@ -31,7 +32,7 @@ QByteArray TerminalBytes(const QString& text) {
   static const std::string encoding = LocaleEncoding();
   if (encoding.empty()) return utf8;
   const iconv_t converter = iconv_open((encoding + "//TRANSLIT").c_str(), "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return utf8;
+  if (reinterpret_cast<std::intptr_t>(converter) == -1) return utf8;
   QByteArray out;
   char* in = utf8.data();
   std::size_t inLeft = static_cast<std::size_t>(utf8.size());
