@@ -18,6 +18,7 @@
 
 #include "faces.h"
 #include "layout.h"
+#include "support/child_process.h"
 #include "vcl/graphics.h"
 
 namespace {
@@ -203,6 +204,12 @@ TEST(CommandLine, UnderALocaleOfAnotherEncodingItsTextsAreInThatEncoding) {
     const QString text = FromKoi8R(c.toStdout ? run.rawOut : run.rawErr);
     EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.begins))) << text.toStdString();
   }
+  // An argument typed on such a terminal is named as it was typed: "файл" in KOI8-R.
+  testing_support::ChildProcess typed(VEBRA_BINARY, {"\xC6\xC1\xCA\xCC"},
+                                      {{"LC_ALL", "ru_RU.KOI8-R"}, {"LANGUAGE", std::nullopt}});
+  ASSERT_TRUE(typed.WaitForExit(std::chrono::seconds(10)).has_value());
+  const QString named = FromKoi8R(QByteArray::fromStdString(typed.Stderr()));
+  EXPECT_TRUE(named.contains(QStringLiteral("файл"))) << named.toStdString();
 }
 
 TEST(CommandLine, QtsOwnOptionsReachQt) {

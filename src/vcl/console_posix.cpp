@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "vcl/console.h"
@@ -25,17 +26,21 @@ std::string LocaleEncoding() {
   if (encoding == "UTF-8" || encoding == "ANSI_X3.4-1968") return {};
   return encoding;
 }
-}  // namespace
 
-QByteArray TerminalBytes(const QString& text) {
-  QByteArray utf8 = text.toUtf8();
+const std::string& TerminalEncoding() {
   static const std::string encoding = LocaleEncoding();
-  if (encoding.empty()) return utf8;
-  const iconv_t converter = iconv_open((encoding + "//TRANSLIT").c_str(), "UTF-8");
-  if (reinterpret_cast<std::intptr_t>(converter) == -1) return utf8;
+  return encoding;
+}
+
+// `bytes` converted from one encoding to another; a character that cannot be converted is skipped
+// and `replacement` put in its place. Empty where the conversion is not known.
+std::optional<QByteArray> Convert(QByteArray bytes, const std::string& from, const std::string& to,
+                                  const QByteArray& replacement) {
+  const iconv_t converter = iconv_open(to.c_str(), from.c_str());
+  if (reinterpret_cast<std::intptr_t>(converter) == -1) return std::nullopt;
   QByteArray out;
-  char* in = utf8.data();
-  std::size_t inLeft = static_cast<std::size_t>(utf8.size());
+  char* in = bytes.data();
+  std::size_t inLeft = static_cast<std::size_t>(bytes.size());
   char buffer[256];
   while (inLeft > 0) {
     char* next = buffer;
@@ -43,16 +48,33 @@ QByteArray TerminalBytes(const QString& text) {
     const std::size_t done = iconv(converter, &in, &inLeft, &next, &outLeft);
     out.append(buffer, static_cast<qsizetype>(next - buffer));
     if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // A character even transliteration cannot give: "?" in its place.
-      out.append('?');
+      out.append(replacement);
+      // In UTF-8 the rest of the character goes with it.
       do {
         ++in;
         --inLeft;
-      } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+      } while (from == "UTF-8" && inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
     }
   }
   iconv_close(converter);
   return out;
+}
+}  // namespace
+
+QByteArray TerminalBytes(const QString& text) {
+  QByteArray utf8 = text.toUtf8();
+  if (TerminalEncoding().empty()) return utf8;
+  // A character even transliteration cannot give comes out as "?".
+  const std::optional<QByteArray> converted =
+      Convert(utf8, "UTF-8", TerminalEncoding() + "//TRANSLIT", "?");
+  return converted ? *converted : utf8;
+}
+
+QString TerminalText(const QByteArray& bytes) {
+  if (TerminalEncoding().empty()) return QString::fromUtf8(bytes);
+  const std::optional<QByteArray> utf8 =
+      Convert(bytes, TerminalEncoding(), "UTF-8", "\xEF\xBF\xBD");
+  return utf8 ? QString::fromUtf8(*utf8) : QString::fromUtf8(bytes);
 }
 
 void PrintText(std::FILE* stream, const QString& text) {

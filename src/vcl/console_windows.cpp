@@ -29,6 +29,8 @@ void UseParentConsole() {
 
 QByteArray TerminalBytes(const QString& text) { return text.toLocal8Bit(); }
 
+QString TerminalText(const QByteArray& bytes) { return QString::fromLocal8Bit(bytes); }
+
 void PrintText(std::FILE* stream, const QString& text) {
   UseParentConsole();
   const QByteArray bytes = text.toUtf8();

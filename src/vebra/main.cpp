@@ -19,7 +19,7 @@ namespace {
 // Returns the exit status, or -1 to run the program.
 int AnswerCommandLine(int argc, char** argv, const QString& program) {
   const command_line::Outcome outcome = command_line::Parse(argc, argv);
-  const QString offending = QString::fromLocal8Bit(outcome.offending.c_str());
+  const QString offending = vcl::TerminalText(QByteArray::fromStdString(outcome.offending));
   switch (outcome.action) {
     case command_line::Action::Run:
       return -1;

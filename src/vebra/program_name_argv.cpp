@@ -3,7 +3,8 @@
 #include <QFileInfo>
 
 #include "program_name.h"
+#include "vcl/console.h"
 
 QString NameRunAs(int argc, char** argv) {
-  return argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QStringLiteral("vebra");
+  return argc > 0 ? QFileInfo(vcl::TerminalText(argv[0])).fileName() : QStringLiteral("vebra");
 }

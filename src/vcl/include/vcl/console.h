@@ -19,6 +19,9 @@ void PrintText(std::FILE* stream, const QString& text);
 // locale names, UTF-8 where that names none, or a locale not installed), characters it lacks
 // transliterated or replaced by "?"; the system's code page on Windows.
 QByteArray TerminalBytes(const QString& text);
+// The text of bytes that came from the terminal (the command line's arguments), read in the same
+// encoding; bytes that are no character in it become U+FFFD.
+QString TerminalText(const QByteArray& bytes);
 
 // The name the program was started by, which begins every line it prints about itself
 // ("name: ..."), the library's own lines included. Set once, first thing in main; until then it
