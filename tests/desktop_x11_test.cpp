@@ -156,21 +156,6 @@ class Desktop : public ::testing::Test {
   }
 
   Rect Client() { return screen.ClientRect(*window); }
-  // The window manager's frame round the window: its ancestor just below the root.
-  Window FrameWindow() {
-    Display* d = XOpenDisplay(nullptr);
-    Window top = *window;
-    for (;;) {
-      Window root, parent, *children = nullptr;
-      unsigned int count = 0;
-      if (!XQueryTree(d, top, &root, &parent, &children, &count)) break;
-      if (children) XFree(children);
-      if (parent == root || parent == 0) break;
-      top = parent;
-    }
-    XCloseDisplay(d);
-    return top;
-  }
   Rect Frame() { return screen.FrameRect(*window); }
   // A pixel of the client area at the layout's coordinates.
   unsigned long ClientPixel(Point p) {
@@ -244,8 +229,8 @@ TEST_F(Desktop, FirstPositionPutsTheWholeWindowOnTheScreenAndKeepsItsPlaceWhereI
   EXPECT_EQ(client.height, normal.height);
   EXPECT_TRUE(area.Contains(frame)) << "frame " << ToString(frame) << ", area " << ToString(area);
   // Moved the least from the designed place that makes it fit, the screen pixel exactly; but
-  // moved at a scale above 1, where Qt places windows in device-independent pixels, it may land
-  // one screen pixel beside.
+  // moved at a scale above 1 once its frame is known, where Qt places windows in
+  // device-independent pixels, it may land one screen pixel beside.
   const auto least = [](int designed, int length, int start, int available) {
     return std::clamp(designed, start, std::max(start, start + available - length));
   };
@@ -258,7 +243,7 @@ TEST_F(Desktop, FirstPositionPutsTheWholeWindowOnTheScreenAndKeepsItsPlaceWhereI
   }
   // Where it first appeared: already fitted, but for the frame's borders, which the fit can
   // only allow for once the window manager has put them round the window.
-  const std::optional<Rect> first = firstMaps->At(FrameWindow());
+  const std::optional<Rect> first = firstMaps->At(screen.Frame(*window));
   ASSERT_TRUE(first.has_value()) << "the frame's first mapping was seen";
   const int beyondLeft = std::max(0, area.x - first->x);
   const int beyondRight = std::max(0, first->Right() - area.Right());

@@ -157,8 +157,8 @@ class XDisplay {
     XTranslateCoordinates(display_, w, Root(), 0, 0, &x, &y, &child);
     return {x, y, a.width, a.height};
   }
-  // The window manager's frame round `w` (its ancestor just below the root), on the screen.
-  Rect FrameRect(Window w) {
+  // The window manager's frame round `w`: its ancestor just below the root.
+  Window Frame(Window w) {
     Window top = w;
     for (;;) {
       Window root, parent, *children = nullptr;
@@ -168,8 +168,10 @@ class XDisplay {
       if (parent == root || parent == 0) break;
       top = parent;
     }
-    return ClientRect(top);
+    return top;
   }
+  // That frame on the screen.
+  Rect FrameRect(Window w) { return ClientRect(Frame(w)); }
 
   std::vector<long> CardinalProperty(Window w, const char* name) {
     std::vector<long> values;
