@@ -90,7 +90,7 @@ class Recipes(unittest.TestCase):
             page = f.read()
         for recipe in RECIPE.values():
             with open(recipe, encoding="utf-8") as f:
-                self.assertIn(f.read(), page, recipe)
+                self.assertTrue(f.read() in page, f"{recipe}: not in docs/teachers.md as it is")
 
     def test_every_file_goes_out_with_its_type_and_the_encoding_asked_for(self):
         for server_class in (Nginx, Apache):

@@ -3,6 +3,7 @@ private configuration, prefix and port, as an ordinary user, and ended on exit:
 
     with Nginx(site, snippet) as server:
         server.url        # http://127.0.0.1:PORT/courses/vebra/, the site's folder
+        server.port       # beside it, at the document root: the files given as `files`
 
 Nginx and Apache are Debian's, with its own module, type and compression settings and the
 hosting recipe (`snippet`) included as the recipe says; PythonHttpServer is `python3 -m
@@ -38,9 +39,10 @@ class Server:
 
     name = "server"
 
-    def __init__(self, site, snippet=None):
+    def __init__(self, site, snippet=None, files=None):
         self.site = os.path.abspath(site)
         self.snippet = snippet and os.path.abspath(snippet)
+        self.files = files or {}  # further files of the document root: {path: text}
         self.work = None
         self.process = None
         self.port = None
@@ -60,6 +62,9 @@ class Server:
         self.root = os.path.join(self.work, "www")
         os.makedirs(os.path.join(self.root, os.path.dirname(PATH)))
         os.symlink(self.site, os.path.join(self.root, PATH))
+        for path, text in self.files.items():
+            with open(os.path.join(self.root, path), "w", encoding="utf-8") as f:
+                f.write(text)
         # A port found free may be taken before the server binds it: tried again then.
         for _ in range(5):
             self.port = free_port()
