@@ -11,12 +11,14 @@ sends, Vary, the bytes of a first visit in headless Chromium over plain HTTP (gz
 school's server) and over loopback (Brotli too), and the page running there. Without a build,
 Chromium or the servers, it says so and exits with 77 (skipped).
 """
+import glob
 import gzip
 import os
 import sys
 import time
 import unittest
 import urllib.request
+import zipfile
 
 BUILD = sys.argv.pop(1)
 SOURCE = sys.argv.pop(1)
@@ -123,6 +125,29 @@ class Recipes(unittest.TestCase):
                             if copies:
                                 vary = ",".join(headers.get_all("Vary") or [])
                                 self.assertIn("accept-encoding", vary.lower())
+
+
+class Zips(unittest.TestCase):
+    """The zip for web servers holds the site as vebra/; the one for course platforms the same
+    files without the precompressed copies."""
+
+    def test_the_course_platforms_zip_is_the_site_without_the_copies(self):
+        servers = glob.glob(os.path.join(BUILD, "vebra-*-web.zip"))
+        platforms = glob.glob(os.path.join(BUILD, "vebra-*-web-course-platform.zip"))
+        self.assertEqual((len(servers), len(platforms)), (1, 1), "one zip of each")
+        site = {os.path.join("vebra", name) for name in site_files()}
+        copies = {os.path.join("vebra", os.path.relpath(path, SITE))
+                  for suffix in ("br", "gz")
+                  for path in glob.glob(os.path.join(SITE, "**", "*." + suffix), recursive=True)}
+        self.assertTrue(copies)
+        for zip_path, expected in ((servers[0], site | copies), (platforms[0], site)):
+            with self.subTest(os.path.basename(zip_path)), zipfile.ZipFile(zip_path) as packed:
+                files = {n for n in packed.namelist() if not n.endswith("/")}
+                self.assertEqual(files, expected)
+                for name in files:
+                    self.assertEqual(packed.read(name),
+                                     read(os.path.join(SITE, os.path.relpath(name, "vebra"))),
+                                     name)
 
 
 def runs(page, timeout=60):
