@@ -633,6 +633,94 @@ TEST_F(UnderWine, TheListedUninstallCommandsReturnOnceAllIsGone) {
   }
 }
 
+namespace {
+
+std::optional<fs::path> Msi() {
+  for (const auto& entry : fs::directory_iterator(Env("VEBRA_WINDOWS_BUILD")))
+    if (entry.path().filename().string().ends_with("-x64.msi")) return entry.path();
+  return {};
+}
+
+// An MSI's ProductCode, as msitools reads it: the key of its entry among the installed programs.
+std::string ProductCode(const fs::path& msi) {
+  ChildProcess msiinfo("/usr/bin/msiinfo", {"export", msi.string(), "Property"});
+  msiinfo.WaitForExit(60s);
+  std::smatch code;
+  const std::string properties = msiinfo.Stdout();
+  if (!std::regex_search(properties, code, std::regex(R"(ProductCode\t(\{[0-9A-F-]+\}))")))
+    return "";
+  return code[1].str();
+}
+
+// Runs msiexec on an MSI copied to C:\, as an administrator's script runs it; its status.
+std::optional<int> Msiexec(const char* action, const fs::path& msi) {
+  fs::copy_file(msi, DriveC() / msi.filename(), fs::copy_options::overwrite_existing);
+  const std::string windowsPath = "C:\\" + msi.filename().string();
+  std::optional<int> status = StartWine({"msiexec", action, windowsPath, "/qn"})->WaitForExit(180s);
+  fs::remove(DriveC() / msi.filename());
+  return status;
+}
+
+}  // namespace
+
+// The MSI installs silently for all users in Program Files\Vebra the same files as the installer,
+// with the same Start menu entry and an entry among the installed programs; installed over an
+// older version it replaces it; msiexec /x removes all of it.
+TEST_F(UnderWine, TheMsiInstallsReplacesAnOlderVersionAndUninstalls) {
+  const std::optional<fs::path> msi = Msi();
+  ASSERT_TRUE(msi) << "no MSI in the Windows build";
+  const Installation mode = Installations()[0];
+  // Windows puts an all-users MSI's Start menu entry in the all-users Start menu; Wine's msiexec
+  // puts it in the user's.
+  const fs::path shortcuts[] = {mode.startMenu / "Vebra.lnk",
+                                Installations()[1].startMenu / "Vebra.lnk"};
+  fs::remove_all(mode.folder);
+  for (const fs::path& shortcut : shortcuts) fs::remove(shortcut);
+  const std::string uninstallKeys = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\)";
+
+  // An older version of the same folder, made as the build makes the MSI.
+  const fs::path older = fs::path(Env("WINEPREFIX")).parent_path() / "vebra-0.9.0-x64.msi";
+  const std::string windows = Env("VEBRA_WINDOWS_BUILD");
+  ChildProcess make(VEBRA_CMAKE, {"-D", "FOLDER=" + windows + "/Vebra", "-D", "VERSION=0.9.0", "-D",
+                                  "DESCRIPTION=Vebra: older", "-D",
+                                  "ICON=" + windows + "/cmake/packaging/windows/vebra.ico", "-D",
+                                  "OUTPUT=" + older.string(), "-P", VEBRA_MAKE_MSI});
+  ASSERT_EQ(make.WaitForExit(120s), std::optional<int>(0)) << make.Stdout() << make.Stderr();
+  const std::string olderCode = ProductCode(older), code = ProductCode(*msi);
+  ASSERT_NE(olderCode, "");
+  ASSERT_NE(code, "");
+  ASSERT_NE(olderCode, code);
+
+  ASSERT_EQ(Msiexec("/i", older), std::optional<int>(0));
+  EXPECT_NE(RegQuery(uninstallKeys + olderCode).first.find("0.9.0"), std::string::npos);
+  ASSERT_EQ(Msiexec("/i", *msi), std::optional<int>(0));
+  EXPECT_NE(RegQuery(uninstallKeys + olderCode).second, 0) << "the older version still listed";
+  const auto [entry, listed] = RegQuery(uninstallKeys + code);
+  ASSERT_EQ(listed, 0) << "not listed among the installed programs";
+  EXPECT_EQ(RegValue(entry, "DisplayName"), "Vebra");
+  EXPECT_EQ(RegValue(entry, "Publisher"), "Vebra developers");
+  EXPECT_EQ(RegValue(entry, "DisplayVersion"), "1.0.0");
+  for (const char* file : kInstalledFiles)
+    if (std::string_view(file) != "uninstall.exe") {
+      EXPECT_TRUE(fs::exists(mode.folder / file)) << file;
+    }
+  EXPECT_EQ(std::count_if(std::begin(shortcuts), std::end(shortcuts),
+                          [](const fs::path& shortcut) {
+                            return ReadFile(shortcut).find(
+                                       Utf16("Vebra: Animated 8255 PPI handshake teaching aid")) !=
+                                   std::string::npos;
+                          }),
+            1)
+      << "a Start menu entry with the program's description";
+
+  ASSERT_EQ(Msiexec("/x", *msi), std::optional<int>(0));
+  EXPECT_FALSE(fs::exists(mode.folder)) << "left behind in the installation folder";
+  for (const fs::path& shortcut : shortcuts)
+    EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
+  EXPECT_NE(RegQuery(uninstallKeys + code).second, 0) << "still listed";
+  fs::remove(older);
+}
+
 // While Vebra runs from the installation, installing over it or uninstalling it silently changes
 // nothing and ends with status 2 (where not silent, the installer asks to close Vebra); once Vebra
 // is closed, both go ahead. Without /AllUsers or /CurrentUser it installs for all users, as the
