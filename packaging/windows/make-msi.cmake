@@ -37,6 +37,8 @@ execute_process(COMMAND "${WIXL}" -a x64 -D Win64=yes -D "Version=${VERSION}"
                         -D "Description=${DESCRIPTION}" -D Icon=vebra.ico -D SourceDir=Vebra
                         -o "${OUTPUT}.partial" vebra.wxs files.wxs
                 WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
-file(RENAME "${OUTPUT}.partial" "${OUTPUT}")
 file(REMOVE_RECURSE "${work}")
+set(FILE "${OUTPUT}.partial")
+include("${here}/sign.cmake")
+file(RENAME "${OUTPUT}.partial" "${OUTPUT}")
 message(STATUS "Delivered ${OUTPUT}")
