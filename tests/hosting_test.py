@@ -54,7 +54,8 @@ FIRST_VISIT_LIMIT = 5_000_000
 # The types a browser must get, by the file's extension.
 TYPES = {".html": ("text/html",), ".js": ("text/javascript", "application/javascript"),
          ".css": ("text/css",), ".wasm": ("application/wasm",), ".svg": ("image/svg+xml",),
-         ".png": ("image/png",), ".txt": ("text/plain",)}
+         ".png": ("image/png",), ".txt": ("text/plain",),
+         ".webmanifest": ("application/manifest+json",)}
 # What Chromium sends: Brotli only to secure contexts (HTTPS, localhost, 127.0.0.1).
 ACCEPTED = {"nothing": None, "plain HTTP": "gzip, deflate", "secure context": "gzip, deflate, br"}
 # A host name that is not loopback to the browser, though it resolves to it.

@@ -94,4 +94,8 @@
     },
   });
   loader.loadEmscriptenModule("vebra");
+  // Offline once visited, where the browser allows a service worker (HTTPS and localhost); where
+  // it refuses one (plain HTTP, some frames of other sites' pages) the page works as before.
+  if ("serviceWorker" in navigator && window.isSecureContext)
+    navigator.serviceWorker.register("sw.js").catch(function () {});
 })();

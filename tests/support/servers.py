@@ -39,10 +39,11 @@ class Server:
 
     name = "server"
 
-    def __init__(self, site, snippet=None, files=None):
+    def __init__(self, site, snippet=None, files=None, port=None):
         self.site = os.path.abspath(site)
         self.snippet = snippet and os.path.abspath(snippet)
         self.files = files or {}  # further files of the document root: {path: text}
+        self.fixed_port = port  # the port to serve on; None: a free one
         self.work = None
         self.process = None
         self.port = None
@@ -66,8 +67,8 @@ class Server:
             with open(os.path.join(self.root, path), "w", encoding="utf-8") as f:
                 f.write(text)
         # A port found free may be taken before the server binds it: tried again then.
-        for _ in range(5):
-            self.port = free_port()
+        for _ in range(1 if self.fixed_port else 5):
+            self.port = self.fixed_port or free_port()
             self.url = f"http://127.0.0.1:{self.port}/{PATH}/"
             with open(os.path.join(self.work, "stderr"), "w") as stderr:
                 self.process = subprocess.Popen(self.command(), cwd=self.work,
