@@ -5,7 +5,7 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(VEBRA_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 set(vebra_icon_svg ${PROJECT_SOURCE_DIR}/packaging/org.vebra.Vebra.svg)
-set(vebra_icon_sizes 16 20 24 32 40 48 64 128 256)
+set(vebra_icon_sizes 16 20 24 32 40 48 64 128 192 256 512)
 
 set(vebra_icon_outputs)
 foreach(size IN LISTS vebra_icon_sizes)

@@ -419,8 +419,24 @@ std::vector<Installation> Installations() {
       {"all users, in a folder of the administrator's choice", "/AllUsers", DriveC() / "Apps/Vebra",
        DriveC() / "ProgramData/Microsoft/Windows/Start Menu/Programs", "HKLM", "HKCU",
        R"(/D=C:\Apps\Vebra)"},
+      // Given with spaces, the folder reaches the installer quoted, as scripts quote it.
+      {"all users, in a folder whose name has spaces", "/AllUsers",
+       DriveC() / "Учебные программы/Установлено/Vebra",
+       DriveC() / "ProgramData/Microsoft/Windows/Start Menu/Programs", "HKLM", "HKCU",
+       R"(/D=C:\Учебные программы\Установлено\Vebra)"},
   };
 }
+
+// The folders above an installation's that do not exist yet: those the installer makes.
+std::vector<fs::path> FoldersToBeMade(const fs::path& folder) {
+  std::vector<fs::path> made;
+  for (fs::path above = folder.parent_path(); !fs::exists(above); above = above.parent_path())
+    made.push_back(above);
+  return made;
+}
+
+// Wine reads its command line in the locale's encoding: UTF-8, for the folders' Russian names.
+const std::vector<testing_support::EnvChange> kUtf8 = {{"LANG", "C.UTF-8"}};
 
 // What lies in the user's temporary folder, where an uninstaller may leave a copy of itself.
 std::vector<std::string> TemporaryFiles() {
@@ -462,10 +478,11 @@ TEST_F(UnderWine, InstallsForAllUsersOrOneAndUninstallsCompletelyBeforeReturning
     fs::remove_all(mode.folder);  // left by an earlier run that failed half-way
     fs::remove(shortcut);
     const std::vector<std::string> temporaryBefore = TemporaryFiles();
+    const std::vector<fs::path> made = FoldersToBeMade(mode.folder);
 
     std::vector<std::string> install = {setup->string(), "/S", mode.option};
     if (*mode.folderOption) install.push_back(mode.folderOption);
-    ASSERT_EQ(StartWine(install)->WaitForExit(120s), std::optional<int>(0));
+    ASSERT_EQ(StartWine(install, kUtf8)->WaitForExit(120s), std::optional<int>(0));
     for (const char* file : kInstalledFiles) EXPECT_TRUE(fs::exists(mode.folder / file)) << file;
     EXPECT_NE(ReadFile(shortcut).find(Utf16("Vebra: Animated 8255 PPI handshake teaching aid")),
               std::string::npos)
@@ -483,7 +500,7 @@ TEST_F(UnderWine, InstallsForAllUsersOrOneAndUninstallsCompletelyBeforeReturning
     }
     EXPECT_NE(RegQuery(mode.otherHive + kUninstallKey).second, 0) << "listed where not installed";
 
-    program = StartWine({(mode.folder / "vebra.exe").string()});
+    program = StartWine({(mode.folder / "vebra.exe").string()}, kUtf8);
     window = WaitForFirstPicture(screen, 70s);
     ASSERT_TRUE(window) << "the installed program showed no window with its wires drawn";
     screen.RequestClose(*window);
@@ -497,6 +514,7 @@ TEST_F(UnderWine, InstallsForAllUsersOrOneAndUninstallsCompletelyBeforeReturning
               std::optional<int>(0));
     // Read at once, not polled: all of it is gone by the time the installer returns.
     EXPECT_FALSE(fs::exists(mode.folder)) << "left behind in the installation folder";
+    for (const fs::path& folder : made) EXPECT_FALSE(fs::exists(folder)) << "made, and left";
     EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
     EXPECT_NE(RegQuery(mode.hive + kUninstallKey).second, 0) << "still listed";
     EXPECT_EQ(TemporaryFiles(), temporaryBefore) << "left behind in the temporary folder";
@@ -542,29 +560,165 @@ TEST_F(UnderWine, ShownPageByPageTheInstallerInstallsAndItsLastPageStartsVebra) 
   EXPECT_FALSE(fs::exists(mode.folder));
 }
 
-// The installed uninstaller, started silently as the installed programs' entry gives it, removes
-// all that the installer put there. Like every NSIS uninstaller started so, it hands its work to a
-// copy of itself and returns at once, hence the wait.
-TEST_F(UnderWine, TheListedUninstallerRemovesAllTheInstallerPutThere) {
-  const Installation mode = Installations()[0];
-  const fs::path shortcut = mode.startMenu / "Vebra.lnk";
+namespace {
+
+// A value of `reg query`'s answer.
+std::string RegValue(const std::string& answer, const std::string& name) {
+  std::smatch value;
+  if (!std::regex_search(answer, value, std::regex("\\b" + name + R"(\s+REG_SZ\s+([^\r\n]*))")))
+    return "";
+  return value[1].str();
+}
+
+// Runs a command line as Windows starts one from the registry: written into a batch file, which
+// hands it to Windows as it is (Wine's own launcher would quote it again).
+std::optional<int> RunCommandLine(const std::string& line) {
+  const fs::path batch = DriveC() / "vebra-command.bat";
+  std::ofstream(batch, std::ios::binary) << line << "\r\n";
+  std::optional<int> status =
+      StartWine({"cmd", "/c", R"(C:\vebra-command.bat)"})->WaitForExit(120s);
+  fs::remove(batch);
+  return status;
+}
+
+}  // namespace
+
+// The uninstall commands of the installed programs' entry, which the list and deployment tools
+// run, return only once all that the installer put there is gone, the folders it made for it too,
+// and leave nothing in the temporary folder, so that a tool can check at once; while Vebra runs
+// they change nothing and end with status 2.
+TEST_F(UnderWine, TheListedUninstallCommandsReturnOnceAllIsGone) {
   const std::optional<fs::path> setup = Installer();
   ASSERT_TRUE(setup) << "no installer in the Windows build";
-  ASSERT_EQ(StartWine({setup->string(), "/S", mode.option})->WaitForExit(120s),
-            std::optional<int>(0));
-  const auto [entry, listed] = RegQuery(mode.hive + kUninstallKey);
-  ASSERT_EQ(listed, 0);
-  EXPECT_NE(
-      entry.find(R"(QuietUninstallString    REG_SZ    "C:\Program Files\Vebra\uninstall.exe" /S)"),
-      std::string::npos)
-      << entry;
+  // The installations whose folder names `reg query` prints as they are (it prints them in the
+  // console's code page, which has no Cyrillic here).
+  std::vector<Installation> modes = Installations();
+  modes.pop_back();
+  for (const Installation& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    const fs::path shortcut = mode.startMenu / "Vebra.lnk";
+    fs::remove_all(mode.folder);
+    const std::vector<std::string> temporaryBefore = TemporaryFiles();
+    const std::vector<fs::path> made = FoldersToBeMade(mode.folder);
+    std::vector<std::string> install = {setup->string(), "/S", mode.option};
+    if (*mode.folderOption) install.push_back(mode.folderOption);
+    ASSERT_EQ(StartWine(install)->WaitForExit(120s), std::optional<int>(0));
+    const auto [entry, listed] = RegQuery(mode.hive + kUninstallKey);
+    ASSERT_EQ(listed, 0);
+    const std::string quiet = RegValue(entry, "QuietUninstallString");
+    std::string interactive = quiet;
+    const std::size_t silent = interactive.find(" /S ");
+    ASSERT_NE(silent, std::string::npos) << quiet;
+    interactive.erase(silent, 3);
+    EXPECT_EQ(RegValue(entry, "UninstallString"), interactive) << "the same, not silent";
 
-  ASSERT_EQ(StartWine({(mode.folder / "uninstall.exe").string(), "/S"})->WaitForExit(60s),
-            std::optional<int>(0));
-  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(mode.folder); }, 60s))
-      << "left behind in the installation folder";
-  EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
-  EXPECT_NE(RegQuery(mode.hive + kUninstallKey).second, 0) << "still listed";
+    program = StartWine({(mode.folder / "vebra.exe").string()});
+    window = WaitForFirstPicture(screen, 70s);
+    ASSERT_TRUE(window) << "the installed program showed no window with its wires drawn";
+    EXPECT_EQ(RunCommandLine(quiet), std::optional<int>(2)) << "uninstalling a running Vebra";
+    for (const char* file : kInstalledFiles) EXPECT_TRUE(fs::exists(mode.folder / file)) << file;
+    EXPECT_EQ(RegQuery(mode.hive + kUninstallKey).second, 0) << "no longer listed";
+    screen.RequestClose(*window);
+    ASSERT_EQ(program->WaitForExit(10s), std::optional<int>(0));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !screen.Find(testing_support::kWindowTitle).has_value(); }, 10s));
+
+    EXPECT_EQ(RunCommandLine(quiet), std::optional<int>(0));
+    // Read at once, not polled.
+    EXPECT_FALSE(fs::exists(mode.folder)) << "left behind in the installation folder";
+    for (const fs::path& folder : made) EXPECT_FALSE(fs::exists(folder)) << "made, and left";
+    EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
+    EXPECT_NE(RegQuery(mode.hive + kUninstallKey).second, 0) << "still listed";
+    EXPECT_EQ(TemporaryFiles(), temporaryBefore) << "left behind in the temporary folder";
+  }
+}
+
+namespace {
+
+std::optional<fs::path> Msi() {
+  for (const auto& entry : fs::directory_iterator(Env("VEBRA_WINDOWS_BUILD")))
+    if (entry.path().filename().string().ends_with("-x64.msi")) return entry.path();
+  return {};
+}
+
+// An MSI's ProductCode, as msitools reads it: the key of its entry among the installed programs.
+std::string ProductCode(const fs::path& msi) {
+  ChildProcess msiinfo("/usr/bin/msiinfo", {"export", msi.string(), "Property"});
+  msiinfo.WaitForExit(60s);
+  std::smatch code;
+  const std::string properties = msiinfo.Stdout();
+  if (!std::regex_search(properties, code, std::regex(R"(ProductCode\t(\{[0-9A-F-]+\}))")))
+    return "";
+  return code[1].str();
+}
+
+// Runs msiexec on an MSI copied to C:\, as an administrator's script runs it; its status.
+std::optional<int> Msiexec(const char* action, const fs::path& msi) {
+  fs::copy_file(msi, DriveC() / msi.filename(), fs::copy_options::overwrite_existing);
+  const std::string windowsPath = "C:\\" + msi.filename().string();
+  std::optional<int> status = StartWine({"msiexec", action, windowsPath, "/qn"})->WaitForExit(180s);
+  fs::remove(DriveC() / msi.filename());
+  return status;
+}
+
+}  // namespace
+
+// The MSI installs silently for all users in Program Files\Vebra the same files as the installer,
+// with the same Start menu entry and an entry among the installed programs; installed over an
+// older version it replaces it; msiexec /x removes all of it.
+TEST_F(UnderWine, TheMsiInstallsReplacesAnOlderVersionAndUninstalls) {
+  const std::optional<fs::path> msi = Msi();
+  ASSERT_TRUE(msi) << "no MSI in the Windows build";
+  const Installation mode = Installations()[0];
+  // Windows puts an all-users MSI's Start menu entry in the all-users Start menu; Wine's msiexec
+  // puts it in the user's.
+  const fs::path shortcuts[] = {mode.startMenu / "Vebra.lnk",
+                                Installations()[1].startMenu / "Vebra.lnk"};
+  fs::remove_all(mode.folder);
+  for (const fs::path& shortcut : shortcuts) fs::remove(shortcut);
+  const std::string uninstallKeys = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\)";
+
+  // An older version of the same folder, made as the build makes the MSI.
+  const fs::path older = fs::path(Env("WINEPREFIX")).parent_path() / "vebra-0.9.0-x64.msi";
+  const std::string windows = Env("VEBRA_WINDOWS_BUILD");
+  ChildProcess make(VEBRA_CMAKE, {"-D", "FOLDER=" + windows + "/Vebra", "-D", "VERSION=0.9.0", "-D",
+                                  "DESCRIPTION=Vebra: older", "-D",
+                                  "ICON=" + windows + "/cmake/packaging/windows/vebra.ico", "-D",
+                                  "OUTPUT=" + older.string(), "-P", VEBRA_MAKE_MSI});
+  ASSERT_EQ(make.WaitForExit(120s), std::optional<int>(0)) << make.Stdout() << make.Stderr();
+  const std::string olderCode = ProductCode(older), code = ProductCode(*msi);
+  ASSERT_NE(olderCode, "");
+  ASSERT_NE(code, "");
+  ASSERT_NE(olderCode, code);
+
+  ASSERT_EQ(Msiexec("/i", older), std::optional<int>(0));
+  EXPECT_NE(RegQuery(uninstallKeys + olderCode).first.find("0.9.0"), std::string::npos);
+  ASSERT_EQ(Msiexec("/i", *msi), std::optional<int>(0));
+  EXPECT_NE(RegQuery(uninstallKeys + olderCode).second, 0) << "the older version still listed";
+  const auto [entry, listed] = RegQuery(uninstallKeys + code);
+  ASSERT_EQ(listed, 0) << "not listed among the installed programs";
+  EXPECT_EQ(RegValue(entry, "DisplayName"), "Vebra");
+  EXPECT_EQ(RegValue(entry, "Publisher"), "Vebra developers");
+  EXPECT_EQ(RegValue(entry, "DisplayVersion"), "1.0.0");
+  for (const char* file : kInstalledFiles)
+    if (std::string_view(file) != "uninstall.exe") {
+      EXPECT_TRUE(fs::exists(mode.folder / file)) << file;
+    }
+  EXPECT_EQ(std::count_if(std::begin(shortcuts), std::end(shortcuts),
+                          [](const fs::path& shortcut) {
+                            return ReadFile(shortcut).find(
+                                       Utf16("Vebra: Animated 8255 PPI handshake teaching aid")) !=
+                                   std::string::npos;
+                          }),
+            1)
+      << "a Start menu entry with the program's description";
+
+  ASSERT_EQ(Msiexec("/x", *msi), std::optional<int>(0));
+  EXPECT_FALSE(fs::exists(mode.folder)) << "left behind in the installation folder";
+  for (const fs::path& shortcut : shortcuts)
+    EXPECT_FALSE(fs::exists(shortcut)) << "Start menu entry left behind";
+  EXPECT_NE(RegQuery(uninstallKeys + code).second, 0) << "still listed";
+  fs::remove(older);
 }
 
 // While Vebra runs from the installation, installing over it or uninstalling it silently changes

@@ -37,6 +37,21 @@
     </message>
 </context>
 <context>
+    <name>Installer</name>
+    <message>
+        <source>Vebra: Animated 8255 PPI handshake teaching aid</source>
+        <translation>Vebra: учебная анимация обмена с квитированием через ППИ 8255</translation>
+    </message>
+    <message>
+        <source>Vebra is running from $INSTDIR. Close it, then choose Retry.</source>
+        <translation>Vebra запущена из $INSTDIR. Закройте её и нажмите «Повтор».</translation>
+    </message>
+    <message>
+        <source>Installing Vebra for all users needs administrator rights.</source>
+        <translation>Для установки Vebra для всех пользователей нужны права администратора.</translation>
+    </message>
+</context>
+<context>
     <name>Layout</name>
     <message>
         <source>Ready: the object tells the PPI on PC(7) that it is ready to exchange data.</source>

@@ -1,7 +1,11 @@
 // Starts Vebra in the page, or says in plain words why it cannot run here.
 "use strict";
 (function () {
-  const russian = /^ru\b/i.test((navigator.languages && navigator.languages[0]) || navigator.language || "");
+  // The language: the link's ?lang= where a teacher fixed it (for a class whose browsers are in
+  // another language), else the browser's first.
+  const asked = (new URLSearchParams(location.search).get("lang") || "").match(/^[a-z]{2,3}(-[a-z0-9]{2,8})*$/i)?.[0];
+  const language = asked || (navigator.languages && navigator.languages[0]) || navigator.language || "";
+  const russian = /^ru\b/i.test(language);
   const texts = russian ? {
     loading: "Загрузка Vebra…",
     starting: "Запуск…",
@@ -37,6 +41,9 @@
   document.documentElement.lang = russian ? "ru" : "en";
   document.getElementById("licenses").textContent = texts.licenses;
   document.getElementById("screen").setAttribute("aria-label", texts.title);
+  // In another page's frame the page is exactly the window: the licences' line is out of sight
+  // until the keyboard reaches it.
+  if (window.self !== window.top) document.documentElement.classList.add("embedded");
 
   const status = document.getElementById("status");
   const canvas = document.getElementById("screen");
@@ -66,6 +73,9 @@
   show(texts.loading, "loading");
   const loader = QtLoader({
     canvasElements: [canvas],
+    // The program's locale, which it takes its texts' language from: the one asked for, else
+    // the browser's (as the runtime derives it by default).
+    environment: asked ? { LANG: asked.replace("-", "_") + ".UTF-8" } : {},
     showLoader: function (state) {
       show(state === "Compiling" ? texts.starting : texts.loading, "loading");
     },
@@ -84,4 +94,8 @@
     },
   });
   loader.loadEmscriptenModule("vebra");
+  // Offline once visited, where the browser allows a service worker (HTTPS and localhost); where
+  // it refuses one (plain HTTP, some frames of other sites' pages) the page works as before.
+  if ("serviceWorker" in navigator && window.isSecureContext)
+    navigator.serviceWorker.register("sw.js").catch(function () {});
 })();
