@@ -117,7 +117,13 @@ class PageAndPicture(unittest.TestCase):
         cls.page.close()
 
     def test_loads_without_errors_or_warnings(self):
-        time.sleep(1)  # anything the page would still report once it runs
+        # Once every request the page made is answered (the favicon's comes after the load), and
+        # the program has filled the lesson's section, nothing is left that could still fail.
+        end = time.monotonic() + 30
+        while self.page.unanswered_requests():
+            self.assertLess(time.monotonic(), end, self.page.unanswered_requests())
+            time.sleep(0.05)
+        self.page.wait_for("!document.getElementById('lesson').hidden", timeout=10)
         self.assertEqual(self.page.problems(), [])
 
     def test_the_page_is_vebras_own(self):

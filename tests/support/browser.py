@@ -266,6 +266,16 @@ class Page:
                 raise AssertionError(f"not true within {timeout} s: {expression}")
             time.sleep(interval)
 
+    def unanswered_requests(self):
+        """The URLs of the page's requests that have neither finished loading nor failed."""
+        sent, settled = {}, set()
+        for _, method, params in list(self.log):
+            if method == "Network.requestWillBeSent":
+                sent[params["requestId"]] = params["request"]["url"]
+            elif method in ("Network.loadingFinished", "Network.loadingFailed"):
+                settled.add(params["requestId"])
+        return [url for ident, url in sent.items() if ident not in settled]
+
     def problems(self):
         """What the page reported as errors or warnings: console messages, uncaught exceptions,
         failed loads and browser log entries."""
