@@ -9,6 +9,7 @@ without Chromium, the test says so and exits with 77 (skipped). SCREENSHOT_TOOL 
 build's vebra-screenshot, whose first picture the page's is compared with.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -376,9 +377,11 @@ def accessible_side(page):
     for n in shown:
         role = value(n, "role")
         if role == "list":
-            side["signals"] = [text(by_id[c]) for c in n["childIds"]
-                               if value(by_id[c], "role") == "listitem"]
+            items = [by_id[c] for c in n["childIds"] if value(by_id[c], "role") == "listitem"]
+            side["signals"] = [text(item) for item in items]
+            side["signal descriptions"] = [value(item, "description") for item in items]
             side["signals label"] = value(n, "name")
+            side["signals description"] = value(n, "description")
         elif role == "paragraph" and not properties(by_id[n["parentId"]]).get("live"):
             side["paragraphs"].append((text(n), value(n, "description")))
         elif role == "button":
@@ -423,6 +426,12 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(side["region"], ["The lesson, for screen readers"])
         self.assertEqual(side["signals label"], "Signals")
         self.assertEqual(side["signals"], [f"{name} off" for name in SIGNALS])
+        # What each signal does is said of its own item, not of the list: each item's
+        # description is its wires' hints, which begin with the signal's first wire's name.
+        self.assertFalse(side["signals description"])
+        for signal, description in zip(SIGNALS, side["signal descriptions"]):
+            name = re.escape(signal.split(",")[0])
+            self.assertRegex(description or "", f"^{name}(?!\\w)")
         self.assertEqual(side["paragraphs"], [
             ("CPU 10, object 0", "How many of the ten units the CPU and the object hold"),
             ("Idle", "The state of the run")])
@@ -457,6 +466,21 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(side["sliders"][0][1], 500)
         self.assertEqual(side["live"][0][2][-1], said[-1])
         self.assertEqual(lit_wires(page), set())
+
+    def test_the_live_region_keeps_only_the_latest_lines(self):
+        # A long lesson: a run at the slowest pace, told step by step, until it has made three
+        # times as many announcements as the region keeps.
+        page = self.page
+        press(page, "lesson-start")
+        page.wait_for("recorded.filter(r => r[0] == 'said').length >= 15", timeout=90)
+        # Reviewing the region reads the last five announcements, no more (read again should one
+        # arrive while the tree is read).
+        while True:
+            said = [r[1] for r in page.evaluate("recorded") if r[0] == "said"]
+            live = accessible_side(page)["live"][0][2]
+            if said == [r[1] for r in page.evaluate("recorded") if r[0] == "said"]:
+                break
+        self.assertEqual(live, said[-5:])
 
     def test_the_section_follows_the_window(self):
         page = self.page
