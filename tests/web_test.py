@@ -41,8 +41,11 @@ WIDTH, HEIGHT = 917, 626
 # 776,24), and a pixel in the middle of each wire watched, 265 pixels long from x 512.
 START = (776 + 16 + 40, 24 + 184 + 12)
 STOP = (776 + 16 + 40, 24 + 224 + 12)
+# The slider (TrackBar1, 561x45 at 96,584), near its slow end.
+SLIDER = (96 + 40, 584 + 12)
 WIRES = {"Ready": (640, 50), "KB": (640, 116), "STB(b)": (640, 210), "ACK(b)": (640, 178)}
 YELLOW, BLACK = (255, 255, 0), (0, 0, 0)
+FOCUS = "document.activeElement.id"
 
 
 def open_vebra(browser, site, **options):
@@ -258,11 +261,19 @@ class Running(unittest.TestCase):
 
     def test_the_keyboard_sets_the_pace_and_starts(self):
         page = self.page
-        # The focus starts on Start; Tab goes to Stop, then to the slider.
-        page.key("Tab")
-        page.key("Tab")
-        page.key("Home")  # 100 ms per step
-        page.key("Tab")  # round to Start, which Space presses
+        # The keys go to the window at once. Tab leaves it for the lesson's Start, Stop and
+        # slider, which a screen reader follows, and Shift+Tab comes back.
+        self.assertEqual(page.evaluate(FOCUS), "screen")
+        for shift, focused in ((False, "lesson-start"), (False, "lesson-stop"),
+                               (False, "lesson-pace"), (True, "lesson-stop"),
+                               (True, "lesson-start"), (True, "screen")):
+            page.key("Tab", shift=shift)
+            page.wait_for(f"{FOCUS} == '{focused}'", timeout=5)
+        for _ in range(3):
+            page.key("Tab")
+        page.key("Home")  # the slider, to 100 ms per step
+        page.key("Tab", shift=True)
+        page.key("Tab", shift=True)  # back to Start, which Space presses
         page.key("Space")
         started = time.monotonic()
         # ACK(b) lights on the fifth step: half a second at 100 ms, five seconds at 1000.
@@ -484,8 +495,11 @@ class ScreenReader(unittest.TestCase):
 
     def test_the_section_follows_the_window(self):
         page = self.page
-        page.key("Tab")
-        page.key("Tab")
+        # The window says what its keys act on: Start at first, the slider once clicked.
+        described = "document.getElementById('screen').getAttribute('aria-description')"
+        self.assertIn("Start", page.evaluate(described))
+        page.click(*SLIDER)
+        page.wait_for(f"{described}.includes('milliseconds per step')", timeout=5)
         page.key("Home")  # the window's slider, to 100 ms
         page.wait_for("document.getElementById('lesson-pace').value == '100'", timeout=5)
         page.click(*START)

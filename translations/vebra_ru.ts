@@ -280,6 +280,14 @@
         <source>Vebra: data exchange through an 8255 PPI</source>
         <translation>Vebra: обмен данными через ППИ 8255</translation>
     </message>
+    <message>
+        <source>Tab leads to the lesson&apos;s controls.</source>
+        <translation>Клавиша Tab ведёт к элементам управления урока.</translation>
+    </message>
+    <message>
+        <source>The keys act on %1 in the window. Tab leads to the lesson&apos;s controls.</source>
+        <translation>В окне клавиши действуют на «%1». Клавиша Tab ведёт к элементам управления урока.</translation>
+    </message>
 </context>
 <context>
     <name>messages</name>

@@ -97,11 +97,22 @@ mergeInto(LibraryManager.library, {
     if (Number(pace.value) != position) pace.value = String(position);
   },
 
-  // A new line of the log, which keeps the last five.
+  // What the keys act on while the window has the keyboard focus, said of the window itself (its
+  // canvas), so that a listener hears it when the focus comes to the window.
+  page_window_focus: function (description) {
+    var canvas = document.getElementById("screen") || document.querySelector("canvas");
+    if (canvas) canvas.setAttribute("aria-description", UTF8ToString(description));
+  },
+
+  // A new line of the log, which keeps the last five. A screen reader passes over a line that
+  // reads as the one before (Orca over Chromium takes it for the same notification twice): such
+  // a line ends in a no-break space, which is not heard, so that every announcement is spoken.
   page_announce: function (text) {
     var said = document.getElementById("lesson-announcements");
     var line = document.createElement("p");
-    line.textContent = UTF8ToString(text);
+    var words = UTF8ToString(text);
+    var last = said.lastElementChild;
+    line.textContent = last && last.textContent == words ? words + "\u00a0" : words;
     said.appendChild(line);
     while (said.children.length > 5) said.firstElementChild.remove();
   },

@@ -52,6 +52,16 @@
     }
   }
 
+  // Tab in the window leaves it for the lesson's own controls after it, and Shift+Tab from them
+  // comes back, as a screen reader follows: the browser moves the focus, and Qt, which would move
+  // a focus of its own inside the canvas that no screen reader hears, never gets the key.
+  window.addEventListener("keydown", function (event) {
+    if (event.key === "Tab" && event.target === canvas && !event.ctrlKey && !event.altKey &&
+        !event.metaKey) {
+      event.stopImmediatePropagation();
+    }
+  }, true);
+
   if (location.protocol === "file:") return show(texts.file, "refused");
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
     return show(texts.noWasm, "refused");

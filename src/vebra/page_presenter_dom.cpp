@@ -6,6 +6,7 @@
 // holds the keyboard focus; a screen reader reads it in its place after the window.
 #include <emscripten.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -35,6 +36,7 @@ void page_signal(int index, const char* text, int lit);
 void page_describe(const char* id, const char* description);
 void page_text(const char* id, const char* text);
 void page_pace(int minimum, int maximum, int position);
+void page_window_focus(const char* description);
 void page_announce(const char* text);
 }
 
@@ -56,6 +58,18 @@ void ShowLesson(const TForm1& form) {
   page_text("lesson-counts", Utf8(narrator.CountsText()).constData());
   page_text("lesson-run", Utf8(TNarrator::RunStateText(narrator.Shown().run)).constData());
   page_pace(form.TrackBar1->Min(), form.TrackBar1->Max(), form.TrackBar1->Position());
+}
+
+// Says of the window what the keys act on there: the control that has the window's focus, which
+// only the mouse moves (Tab leaves the window for the page's own controls).
+void DescribeWindowFocus(const QWidget* focused) {
+  const QString name = focused ? focused->accessibleName() : QString();
+  const QString text =
+      name.isEmpty()
+          ? Page::tr("Tab leads to the lesson's controls.")
+          : Page::tr("The keys act on %1 in the window. Tab leads to the lesson's controls.")
+                .arg(name);
+  page_window_focus(Utf8(text).constData());
 }
 
 TForm1* g_form = nullptr;
@@ -93,6 +107,9 @@ void PresentInPage(TForm1& form) {
                     Utf8(form.Narrator->SignalDescription(signal)).constData());
   }
   ShowLesson(form);
+  DescribeWindowFocus(QApplication::focusWidget());
+  QObject::connect(qApp, &QApplication::focusChanged,
+                   [](QWidget*, QWidget* focused) { DescribeWindowFocus(focused); });
   form.Narrator->SetOnShown([&form] { ShowLesson(form); });
   form.Narrator->SetOnAnnounce([](const QString& text) { page_announce(Utf8(text).constData()); });
 }
