@@ -12,7 +12,6 @@ server and speech), and its debug log says what it queued for speech. Skipped, s
 """
 import os
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -159,32 +158,7 @@ def main():
     if missing:
         print(f"SKIPPED: no {', '.join(missing)} (scripts/setup --screen-reader installs them)")
         return SKIPPED
-    if os.environ.get("VEBRA_ORCA_SESSION") == "1":
-        try:
-            result = unittest.main(argv=[sys.argv[0]] + sys.argv[1:], verbosity=2, exit=False)
-        except orca.Skip as why:
-            print(f"SKIPPED: {why}")
-            return SKIPPED
-        errors = [str(e) for _, e in result.result.errors]
-        if not result.result.wasSuccessful() and errors and all("Skip: " in e for e in errors):
-            print("SKIPPED: " + errors[0].strip().splitlines()[-1].split("Skip: ", 1)[1])
-            return SKIPPED
-        return 0 if result.result.wasSuccessful() else 1
-    # As the screen-reader test runs: a PID namespace of its own where one can be made, so that
-    # Orca sees no other Orca of this user, and a session bus of its own.
-    namespace = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
-    if os.geteuid() != 0:
-        namespace[1:1] = ["--user", "--map-current-user"]
-    if subprocess.run(namespace + ["true"], capture_output=True).returncode != 0:
-        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                          capture_output=True).returncode == 0:
-            print("SKIPPED: another Orca runs for this user, and no PID namespace can be made")
-            return SKIPPED
-        namespace = []
-    command = namespace + ["dbus-run-session", "--", sys.executable, "-W",
-                           "ignore::DeprecationWarning", os.path.abspath(__file__), BUILD]
-    return subprocess.run(command + sys.argv[1:],
-                          env=dict(os.environ, VEBRA_ORCA_SESSION="1")).returncode
+    return orca.run_in_session(__file__, BUILD)
 
 
 if __name__ == "__main__":
