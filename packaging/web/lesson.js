@@ -39,8 +39,8 @@ mergeInto(LibraryManager.library, {
     pace.id = "lesson-pace";
     pace.step = "1";
     pace.addEventListener("input", function () { Module["_vebra_page_pace"](Number(pace.value)); });
-    // Each announcement is a new line of the log, so that a screen reader speaks it even where it
-    // says what the last one said; the last few stay to be read again.
+    // Each announcement is a new line of the log (page_announce); the last few stay to be read
+    // again.
     var said = document.createElement("div");
     said.id = "lesson-announcements";
     said.setAttribute("role", "log");
