@@ -7,8 +7,9 @@ the page: from the window, Tab and Shift+Tab, Space on Start, and the lesson's l
 Chromium runs in a window with its accessibility on (--force-renderer-accessibility), driven over
 its DevTools protocol, so that its keys reach the page and Orca hears no key of its own; Orca runs
 at its default settings, in the screen-reader test's session (its own accessibility bus, sound
-server and speech), and its debug log says what it queued for speech. Skipped, saying why (exit
-77), without a browser build in WEB_BUILD_DIR, without Chromium or without Orca and its speech.
+server and speech; VEBRA_KEEP_ORCA_LOGS=1 keeps its logs), and its debug log says what it queued
+for speech. Skipped, saying why (exit 77), without a browser build in WEB_BUILD_DIR, without
+Chromium or without Orca and its speech.
 """
 import os
 import shutil
