@@ -27,6 +27,9 @@ sys.path.insert(0, HERE)
 
 import screen_reader_test as orca  # noqa: E402  (its session: bus, sound, speech, Orca)
 
+# Window coordinates of a point on the slider (TrackBar1, 561x45 at 96,584).
+SLIDER = (96 + 40, 584 + 12)
+
 # The page's own record of its announcements, in order.
 RECORDER = """(() => {
   window.announced = [];
@@ -110,6 +113,14 @@ class PageHeard(unittest.TestCase):
                 page.key("Tab", shift=shift)
                 page.wait_for(f"document.activeElement.id == '{focused}'", timeout=5)
                 self.wait_to_hear(pressed, words)
+        # The mouse gives the window's slider the focus: the window says so at once, before a
+        # key acts on it (End: back to the slowest pace).
+        clicked = time.time()
+        page.click(*SLIDER)
+        self.wait_to_hear(clicked, "The keys act on milliseconds per step")
+        page.key("End")
+        page.wait_for("document.getElementById('lesson-pace').value == '1000'", timeout=5)
+        self.wait_for_silence("the speech went on")
 
     def test_2_the_live_region_is_spoken(self):
         page = self.page
