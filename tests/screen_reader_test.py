@@ -494,6 +494,14 @@ def main():
     if missing:
         print(f"SKIPPED: no {', '.join(missing)} (scripts/setup --screen-reader installs them)")
         return SKIPPED
+    return run_in_session(__file__, VEBRA)
+
+
+def run_in_session(script, argument):
+    """Runs the unittest cases of `script` (called with `argument` and this program's own
+    options) with Orca: in a PID namespace of its own where one can be made, so that Orca sees no
+    other Orca of this user, and on a session bus of its own. Returns the exit status, SKIPPED
+    where Orca or the sound cannot run."""
     if os.environ.get("VEBRA_ORCA_SESSION") == "1":
         try:
             result = unittest.main(argv=[sys.argv[0]] + sys.argv[1:], verbosity=2, exit=False)
@@ -505,7 +513,6 @@ def main():
             print("SKIPPED: " + errors[0].strip().splitlines()[-1].split("Skip: ", 1)[1])
             return SKIPPED
         return 0 if result.result.wasSuccessful() else 1
-    # A PID namespace of its own, so that Orca sees no other Orca of this user; then a session bus.
     namespace = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
     if os.geteuid() != 0:
         namespace[1:1] = ["--user", "--map-current-user"]
@@ -516,7 +523,7 @@ def main():
             return SKIPPED
         namespace = []
     command = namespace + ["dbus-run-session", "--", sys.executable, "-W",
-                           "ignore::DeprecationWarning", os.path.abspath(__file__), VEBRA]
+                           "ignore::DeprecationWarning", os.path.abspath(script), argument]
     return subprocess.run(command + sys.argv[1:],
                           env=dict(os.environ, VEBRA_ORCA_SESSION="1")).returncode
 

@@ -9,6 +9,7 @@ without Chromium, the test says so and exits with 77 (skipped). SCREENSHOT_TOOL 
 build's vebra-screenshot, whose first picture the page's is compared with.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -40,8 +41,11 @@ WIDTH, HEIGHT = 917, 626
 # 776,24), and a pixel in the middle of each wire watched, 265 pixels long from x 512.
 START = (776 + 16 + 40, 24 + 184 + 12)
 STOP = (776 + 16 + 40, 24 + 224 + 12)
+# The slider (TrackBar1, 561x45 at 96,584), near its slow end.
+SLIDER = (96 + 40, 584 + 12)
 WIRES = {"Ready": (640, 50), "KB": (640, 116), "STB(b)": (640, 210), "ACK(b)": (640, 178)}
 YELLOW, BLACK = (255, 255, 0), (0, 0, 0)
+FOCUS = "document.activeElement.id"
 
 
 def open_vebra(browser, site, **options):
@@ -117,7 +121,13 @@ class PageAndPicture(unittest.TestCase):
         cls.page.close()
 
     def test_loads_without_errors_or_warnings(self):
-        time.sleep(1)  # anything the page would still report once it runs
+        # Once every request the page made is answered (the favicon's comes after the load), and
+        # the program has filled the lesson's section, nothing is left that could still fail.
+        end = time.monotonic() + 30
+        while self.page.unanswered_requests():
+            self.assertLess(time.monotonic(), end, self.page.unanswered_requests())
+            time.sleep(0.05)
+        self.page.wait_for("!document.getElementById('lesson').hidden", timeout=10)
         self.assertEqual(self.page.problems(), [])
 
     def test_the_page_is_vebras_own(self):
@@ -251,11 +261,19 @@ class Running(unittest.TestCase):
 
     def test_the_keyboard_sets_the_pace_and_starts(self):
         page = self.page
-        # The focus starts on Start; Tab goes to Stop, then to the slider.
-        page.key("Tab")
-        page.key("Tab")
-        page.key("Home")  # 100 ms per step
-        page.key("Tab")  # round to Start, which Space presses
+        # The keys go to the window at once. Tab leaves it for the lesson's Start, Stop and
+        # slider, which a screen reader follows, and Shift+Tab comes back.
+        self.assertEqual(page.evaluate(FOCUS), "screen")
+        for shift, focused in ((False, "lesson-start"), (False, "lesson-stop"),
+                               (False, "lesson-pace"), (True, "lesson-stop"),
+                               (True, "lesson-start"), (True, "screen")):
+            page.key("Tab", shift=shift)
+            page.wait_for(f"{FOCUS} == '{focused}'", timeout=5)
+        for _ in range(3):
+            page.key("Tab")
+        page.key("Home")  # the slider, to 100 ms per step
+        page.key("Tab", shift=True)
+        page.key("Tab", shift=True)  # back to Start, which Space presses
         page.key("Space")
         started = time.monotonic()
         # ACK(b) lights on the fifth step: half a second at 100 ms, five seconds at 1000.
@@ -370,9 +388,11 @@ def accessible_side(page):
     for n in shown:
         role = value(n, "role")
         if role == "list":
-            side["signals"] = [text(by_id[c]) for c in n["childIds"]
-                               if value(by_id[c], "role") == "listitem"]
+            items = [by_id[c] for c in n["childIds"] if value(by_id[c], "role") == "listitem"]
+            side["signals"] = [text(item) for item in items]
+            side["signal descriptions"] = [value(item, "description") for item in items]
             side["signals label"] = value(n, "name")
+            side["signals description"] = value(n, "description")
         elif role == "paragraph" and not properties(by_id[n["parentId"]]).get("live"):
             side["paragraphs"].append((text(n), value(n, "description")))
         elif role == "button":
@@ -417,6 +437,12 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(side["region"], ["The lesson, for screen readers"])
         self.assertEqual(side["signals label"], "Signals")
         self.assertEqual(side["signals"], [f"{name} off" for name in SIGNALS])
+        # What each signal does is said of its own item, not of the list: each item's
+        # description is its wires' hints, which begin with the signal's first wire's name.
+        self.assertFalse(side["signals description"])
+        for signal, description in zip(SIGNALS, side["signal descriptions"]):
+            name = re.escape(signal.split(",")[0])
+            self.assertRegex(description or "", f"^{name}(?!\\w)")
         self.assertEqual(side["paragraphs"], [
             ("CPU 10, object 0", "How many of the ten units the CPU and the object hold"),
             ("Idle", "The state of the run")])
@@ -452,10 +478,28 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(side["live"][0][2][-1], said[-1])
         self.assertEqual(lit_wires(page), set())
 
+    def test_the_live_region_keeps_only_the_latest_lines(self):
+        # A long lesson: a run at the slowest pace, told step by step, until it has made three
+        # times as many announcements as the region keeps.
+        page = self.page
+        press(page, "lesson-start")
+        page.wait_for("recorded.filter(r => r[0] == 'said').length >= 15", timeout=90)
+        # Reviewing the region reads the last five announcements, no more (read again should one
+        # arrive while the tree is read).
+        while True:
+            said = [r[1] for r in page.evaluate("recorded") if r[0] == "said"]
+            live = accessible_side(page)["live"][0][2]
+            if said == [r[1] for r in page.evaluate("recorded") if r[0] == "said"]:
+                break
+        self.assertEqual(live, said[-5:])
+
     def test_the_section_follows_the_window(self):
         page = self.page
-        page.key("Tab")
-        page.key("Tab")
+        # The window says what its keys act on: Start at first, the slider once clicked.
+        described = "document.getElementById('screen').getAttribute('aria-description')"
+        self.assertIn("Start", page.evaluate(described))
+        page.click(*SLIDER)
+        page.wait_for(f"{described}.includes('milliseconds per step')", timeout=5)
         page.key("Home")  # the window's slider, to 100 ms
         page.wait_for("document.getElementById('lesson-pace').value == '100'", timeout=5)
         page.click(*START)

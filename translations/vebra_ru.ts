@@ -259,6 +259,50 @@
         <source>Signals</source>
         <translation>Сигналы</translation>
     </message>
+    <message>
+        <source>Loading Vebra…</source>
+        <translation>Загрузка Vebra…</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Запуск…</translation>
+    </message>
+    <message>
+        <source>This page must be opened from a web server: browsers do not run WebAssembly from a file (file://). Put this folder on any web server; to try it on this computer, run &lt;code&gt;python3 -m http.server --bind 127.0.0.1&lt;/code&gt; in it and open &lt;code&gt;http://127.0.0.1:8000/&lt;/code&gt;.</source>
+        <translation>Эту страницу нужно открывать с веб-сервера: из файла (file://) браузер не запускает WebAssembly. Выложите эту папку на любой веб-сервер, а чтобы попробовать на этом компьютере, выполните в ней &lt;code&gt;python3 -m http.server --bind 127.0.0.1&lt;/code&gt; и откройте &lt;code&gt;http://127.0.0.1:8000/&lt;/code&gt;.</translation>
+    </message>
+    <message>
+        <source>This browser does not run WebAssembly (or it is turned off), so Vebra cannot run here. Open the page in a recent Chrome, Firefox, Edge or Safari.</source>
+        <translation>Этот браузер не поддерживает WebAssembly (или она отключена), поэтому Vebra здесь не работает. Откройте страницу в свежей версии Chrome, Firefox, Edge или Safari.</translation>
+    </message>
+    <message>
+        <source>WebGL is not available in this browser (it is turned off, or the graphics card is not supported), so Vebra cannot run here. Turn on hardware acceleration, or open the page in another browser.</source>
+        <translation>В этом браузере недоступен WebGL (он отключён или видеокарта не поддерживается), поэтому Vebra здесь не работает. Включите аппаратное ускорение или откройте страницу в другом браузере.</translation>
+    </message>
+    <message>
+        <source>Vebra could not be loaded: </source>
+        <translation>Vebra не удалось загрузить: </translation>
+    </message>
+    <message>
+        <source>Vebra has ended. Reload the page to start it again.</source>
+        <translation>Vebra завершила работу. Обновите страницу, чтобы начать заново.</translation>
+    </message>
+    <message>
+        <source>Licences</source>
+        <translation>Лицензии</translation>
+    </message>
+    <message>
+        <source>Vebra: data exchange through an 8255 PPI</source>
+        <translation>Vebra: обмен данными через ППИ 8255</translation>
+    </message>
+    <message>
+        <source>Tab leads to the lesson&apos;s controls.</source>
+        <translation>Клавиша Tab ведёт к элементам управления урока.</translation>
+    </message>
+    <message>
+        <source>The keys act on %1 in the window. Tab leads to the lesson&apos;s controls.</source>
+        <translation>В окне клавиши действуют на «%1». Клавиша Tab ведёт к элементам управления урока.</translation>
+    </message>
 </context>
 <context>
     <name>messages</name>

@@ -1,42 +1,34 @@
 // Starts Vebra in the page, or says in plain words why it cannot run here.
-"use strict";
 (function () {
-  // The language: the link's ?lang= where a teacher fixed it (for a class whose browsers are in
-  // another language), else the browser's first.
+  "use strict";
+  // The page's texts in the language the link fixes (?lang=, for a class whose browsers are in
+  // another language), else in the browser's first, where Vebra has it (Russian), else in
+  // English. The translations are the program's own (vebra_ru.ts, context "Page"); the build puts
+  // them before this script as vebraPageTranslations.
   const asked = (new URLSearchParams(location.search).get("lang") || "").match(/^[a-z]{2,3}(-[a-z0-9]{2,8})*$/i)?.[0];
   const language = asked || (navigator.languages && navigator.languages[0]) || navigator.language || "";
   const russian = /^ru\b/i.test(language);
-  const texts = russian ? {
-    loading: "Загрузка Vebra…",
-    starting: "Запуск…",
-    file: "Эту страницу нужно открывать с веб-сервера: из файла (file://) браузер не запускает " +
-          "WebAssembly. Выложите эту папку на любой веб-сервер, а чтобы попробовать на этом " +
-          "компьютере, выполните в ней <code>python3 -m http.server --bind 127.0.0.1</code> и откройте " +
-          "<code>http://127.0.0.1:8000/</code>.",
-    noWasm: "Этот браузер не поддерживает WebAssembly (или она отключена), поэтому Vebra здесь " +
-            "не работает. Откройте страницу в свежей версии Chrome, Firefox, Edge или Safari.",
-    noWebGL: "В этом браузере недоступен WebGL (он отключён или видеокарта не поддерживается), " +
-             "поэтому Vebra здесь не работает. Включите аппаратное ускорение или откройте " +
-             "страницу в другом браузере.",
-    failed: "Vebra не удалось загрузить: ",
-    ended: "Vebra завершила работу. Обновите страницу, чтобы начать заново.",
-    licenses: "Лицензии",
-    title: "Vebra: обмен данными через ППИ 8255",
-  } : {
-    loading: "Loading Vebra…",
-    starting: "Starting…",
-    file: "This page must be opened from a web server: browsers do not run WebAssembly from a " +
-          "file (file://). Put this folder on any web server; to try it on this computer, run " +
-          "<code>python3 -m http.server --bind 127.0.0.1</code> in it and open <code>http://127.0.0.1:8000/</code>.",
-    noWasm: "This browser does not run WebAssembly (or it is turned off), so Vebra cannot run " +
-            "here. Open the page in a recent Chrome, Firefox, Edge or Safari.",
-    noWebGL: "WebGL is not available in this browser (it is turned off, or the graphics card is " +
-             "not supported), so Vebra cannot run here. Turn on hardware acceleration, or open " +
-             "the page in another browser.",
-    failed: "Vebra could not be loaded: ",
-    ended: "Vebra has ended. Reload the page to start it again.",
-    licenses: "Licences",
-    title: "Vebra: data exchange through an 8255 PPI",
+  const translated = (russian && typeof vebraPageTranslations === "object" &&
+                      vebraPageTranslations.ru) || {};
+  function qsTranslate(context, text) {
+    return translated[text] || text;
+  }
+  const texts = {
+    loading: qsTranslate("Page", "Loading Vebra…"),
+    starting: qsTranslate("Page", "Starting…"),
+    file: qsTranslate("Page", "This page must be opened from a web server: browsers do not run " +
+          "WebAssembly from a file (file://). Put this folder on any web server; to try it on " +
+          "this computer, run <code>python3 -m http.server --bind 127.0.0.1</code> in it and " +
+          "open <code>http://127.0.0.1:8000/</code>."),
+    noWasm: qsTranslate("Page", "This browser does not run WebAssembly (or it is turned off), " +
+            "so Vebra cannot run here. Open the page in a recent Chrome, Firefox, Edge or Safari."),
+    noWebGL: qsTranslate("Page", "WebGL is not available in this browser (it is turned off, or " +
+             "the graphics card is not supported), so Vebra cannot run here. Turn on hardware " +
+             "acceleration, or open the page in another browser."),
+    failed: qsTranslate("Page", "Vebra could not be loaded: "),
+    ended: qsTranslate("Page", "Vebra has ended. Reload the page to start it again."),
+    licenses: qsTranslate("Page", "Licences"),
+    title: qsTranslate("Page", "Vebra: data exchange through an 8255 PPI"),
   };
   document.documentElement.lang = russian ? "ru" : "en";
   document.getElementById("licenses").textContent = texts.licenses;
@@ -64,6 +56,16 @@
       return false;
     }
   }
+
+  // Tab in the window leaves it for the lesson's own controls after it, and Shift+Tab from them
+  // comes back, as a screen reader follows: the browser moves the focus, and Qt, which would move
+  // a focus of its own inside the canvas that no screen reader hears, never gets the key.
+  window.addEventListener("keydown", function (event) {
+    if (event.key === "Tab" && event.target === canvas && !event.ctrlKey && !event.altKey &&
+        !event.metaKey) {
+      event.stopImmediatePropagation();
+    }
+  }, true);
 
   if (location.protocol === "file:") return show(texts.file, "refused");
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")

@@ -6,6 +6,7 @@
 // holds the keyboard focus; a screen reader reads it in its place after the window.
 #include <emscripten.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -25,106 +26,19 @@ struct Page {
   Q_DECLARE_TR_FUNCTIONS(Page)
 };
 
-// clang-format off
-// Fills the section #lesson (made at the end of the page if the page has none) with its elements:
-// a heading, the list of signals, the counts, the run's state, Start, Stop, the slider and the live
-// region of announcements. The controls call back into the program.
-EM_JS(void, page_open, (const char* title, const char* signalsLabel), {
-  var lesson = document.getElementById("lesson");
-  if (!lesson) {
-    lesson = document.createElement("section");
-    lesson.id = "lesson";
-    document.body.appendChild(lesson);
-  }
-  lesson.replaceChildren();
-  var heading = document.createElement("h2");
-  heading.id = "lesson-title";
-  heading.textContent = UTF8ToString(title);
-  lesson.setAttribute("aria-labelledby", heading.id);
-  var signals = document.createElement("ul");
-  signals.id = "lesson-signals";
-  signals.setAttribute("aria-label", UTF8ToString(signalsLabel));
-  var counts = document.createElement("p");
-  counts.id = "lesson-counts";
-  var run = document.createElement("p");
-  run.id = "lesson-run";
-  var start = document.createElement("button");
-  start.type = "button";
-  start.id = "lesson-start";
-  start.addEventListener("click", function () { Module["_vebra_page_start"](); });
-  var stop = document.createElement("button");
-  stop.type = "button";
-  stop.id = "lesson-stop";
-  stop.addEventListener("click", function () { Module["_vebra_page_stop"](); });
-  var pace = document.createElement("input");
-  pace.type = "range";
-  pace.id = "lesson-pace";
-  pace.step = "1";
-  pace.addEventListener("input", function () { Module["_vebra_page_pace"](Number(pace.value)); });
-  // Each announcement is a new line of the log, so that a screen reader speaks it even where it
-  // says what the last one said; the last few stay to be read again.
-  var said = document.createElement("div");
-  said.id = "lesson-announcements";
-  said.setAttribute("role", "log");
-  said.setAttribute("aria-live", "polite");
-  lesson.append(heading, signals, counts, run, start, stop, pace, said);
-  lesson.hidden = false;
-});
-
-// Names control `id` (a button or the slider) and says what it does.
-EM_JS(void, page_name, (const char* id, const char* name, const char* description), {
-  var control = document.getElementById(UTF8ToString(id));
-  var text = UTF8ToString(name);
-  if (control.tagName == "BUTTON") control.textContent = text;
-  else control.setAttribute("aria-label", text);
-  control.setAttribute("aria-description", UTF8ToString(description));
-});
-
-// Signal `index` of the list, `text` saying whether it is lit ("KB on").
-EM_JS(void, page_signal, (int index, const char* name, const char* text, const char* description,
-                          int lit), {
-  var signals = document.getElementById("lesson-signals");
-  var item = signals.children[index];
-  if (!item) {
-    item = document.createElement("li");
-    item.dataset.signal = UTF8ToString(name);
-    item.setAttribute("aria-description", UTF8ToString(description));
-    signals.appendChild(item);
-  }
-  var words = UTF8ToString(text);
-  if (item.textContent != words) item.textContent = words;
-  var state = lit ? "true" : "false";
-  if (item.dataset.lit != state) item.dataset.lit = state;
-});
-
-// What element `id` (the counts, the run's state) is.
-EM_JS(void, page_describe, (const char* id, const char* description), {
-  document.getElementById(UTF8ToString(id))
-      .setAttribute("aria-description", UTF8ToString(description));
-});
-
-// The text of element `id` (the counts, the run's state).
-EM_JS(void, page_text, (const char* id, const char* text), {
-  var element = document.getElementById(UTF8ToString(id));
-  var words = UTF8ToString(text);
-  if (element.textContent != words) element.textContent = words;
-});
-
-EM_JS(void, page_pace, (int minimum, int maximum, int position), {
-  var pace = document.getElementById("lesson-pace");
-  pace.min = String(minimum);
-  pace.max = String(maximum);
-  if (Number(pace.value) != position) pace.value = String(position);
-});
-
-EM_JS(void, page_announce, (const char* text), {
-  var said = document.getElementById("lesson-announcements");
-  var line = document.createElement("p");
-  line.textContent = UTF8ToString(text);
-  said.appendChild(line);
-  while (said.children.length > 5) said.firstElementChild.remove();
-});
-// clang-format on
+// The functions that fill the section and keep it up to date, in JavaScript:
+// packaging/web/lesson.js, linked in as an Emscripten library. Texts are UTF-8.
+extern "C" {
+void page_open(const char* title, const char* signalsLabel);
+void page_name(const char* id, const char* name, const char* description);
+void page_add_signal(const char* name, const char* description);
+void page_signal(int index, const char* text, int lit);
+void page_describe(const char* id, const char* description);
+void page_text(const char* id, const char* text);
+void page_pace(int minimum, int maximum, int position);
+void page_window_focus(const char* description);
+void page_announce(const char* text);
+}
 
 QByteArray Utf8(const QString& text) { return text.toUtf8(); }
 
@@ -138,14 +52,24 @@ void ShowLesson(const TForm1& form) {
   const TNarrator& narrator = *form.Narrator;
   for (int group = sgReady; group <= sgAckA; ++group) {
     const auto signal = static_cast<TSignalGroup>(group);
-    page_signal(group, Utf8(TNarrator::SignalName(signal)).constData(),
-                Utf8(narrator.SignalText(signal)).constData(),
-                Utf8(narrator.SignalDescription(signal)).constData(),
+    page_signal(group, Utf8(narrator.SignalText(signal)).constData(),
                 narrator.Shown().lit[static_cast<std::size_t>(group)]);
   }
   page_text("lesson-counts", Utf8(narrator.CountsText()).constData());
   page_text("lesson-run", Utf8(TNarrator::RunStateText(narrator.Shown().run)).constData());
   page_pace(form.TrackBar1->Min(), form.TrackBar1->Max(), form.TrackBar1->Position());
+}
+
+// Says of the window what the keys act on there: the control that has the window's focus, which
+// only the mouse moves (Tab leaves the window for the page's own controls).
+void DescribeWindowFocus(const QWidget* focused) {
+  const QString name = focused ? focused->accessibleName() : QString();
+  const QString text =
+      name.isEmpty()
+          ? Page::tr("Tab leads to the lesson's controls.")
+          : Page::tr("The keys act on %1 in the window. Tab leads to the lesson's controls.")
+                .arg(name);
+  page_window_focus(Utf8(text).constData());
 }
 
 TForm1* g_form = nullptr;
@@ -177,7 +101,15 @@ void PresentInPage(TForm1& form) {
                 Utf8(form.Narrator->CountsElement()->AccessibleDescription()).constData());
   page_describe("lesson-run",
                 Utf8(form.Narrator->RunStateElement()->AccessibleDescription()).constData());
+  for (int group = sgReady; group <= sgAckA; ++group) {
+    const auto signal = static_cast<TSignalGroup>(group);
+    page_add_signal(Utf8(TNarrator::SignalName(signal)).constData(),
+                    Utf8(form.Narrator->SignalDescription(signal)).constData());
+  }
   ShowLesson(form);
+  DescribeWindowFocus(QApplication::focusWidget());
+  QObject::connect(qApp, &QApplication::focusChanged,
+                   [](QWidget*, QWidget* focused) { DescribeWindowFocus(focused); });
   form.Narrator->SetOnShown([&form] { ShowLesson(form); });
   form.Narrator->SetOnAnnounce([](const QString& text) { page_announce(Utf8(text).constData()); });
 }

@@ -85,10 +85,12 @@ class ProtocolError(RuntimeError):
 
 
 class Browser:
-    """One headless Chromium with a fresh profile, ended on exit."""
+    """One Chromium with a fresh profile, ended on exit: headless, or else in a window on the X
+    server named by DISPLAY."""
 
-    def __init__(self, chromium=None, extra_flags=()):
+    def __init__(self, chromium=None, extra_flags=(), headless=True):
         self.chromium = chromium or find_chromium()
+        self.headless = headless
         if not self.chromium:
             raise RuntimeError("no Chromium found (install chromium or set VEBRA_CHROMIUM)")
         self.extra_flags = list(extra_flags)
@@ -105,7 +107,7 @@ class Browser:
     def __enter__(self):
         self.profile = tempfile.mkdtemp(prefix="vebra-chromium-")
         flags = [
-            "--headless=new", "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
+            "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
             # Nothing in the background: no update checks, sync, or QUIC probes.
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--no-first-run", "--disable-quic", "--no-default-browser-check",
@@ -116,6 +118,8 @@ class Browser:
             "--disable-backgrounding-occluded-windows",
             "--window-size=1280,1000", "--hide-scrollbars", "--mute-audio",
         ]
+        if self.headless:
+            flags.append("--headless=new")
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
         self.process = subprocess.Popen([self.chromium, *flags, *self.extra_flags, "about:blank"],
@@ -266,6 +270,16 @@ class Page:
                 raise AssertionError(f"not true within {timeout} s: {expression}")
             time.sleep(interval)
 
+    def unanswered_requests(self):
+        """The URLs of the page's requests that have neither finished loading nor failed."""
+        sent, settled = {}, set()
+        for _, method, params in list(self.log):
+            if method == "Network.requestWillBeSent":
+                sent[params["requestId"]] = params["request"]["url"]
+            elif method in ("Network.loadingFinished", "Network.loadingFailed"):
+                settled.add(params["requestId"])
+        return [url for ident, url in sent.items() if ident not in settled]
+
     def problems(self):
         """What the page reported as errors or warnings: console messages, uncaught exceptions,
         failed loads and browser log entries."""
@@ -307,20 +321,25 @@ class Page:
         "ArrowDown": (40, None),
     }
 
-    def key(self, name):
-        """Presses and releases a key as a keyboard does."""
+    SHIFT = 8  # the protocol's modifier bit for Shift
+
+    def key(self, name, shift=False):
+        """Presses and releases a key as a keyboard does, with Shift held if asked."""
         code, text = self.KEYS[name]
         key = " " if name == "Space" else name
         dom_code = "Space" if name == "Space" else name
+        modifiers = self.SHIFT if shift else 0
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": dom_code,
-                "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code}
+                "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code,
+                "modifiers": modifiers}
         if text:
             down["text"] = text
             down["unmodifiedText"] = text
         self.call("Input.dispatchKeyEvent", down)
         self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": dom_code,
                                              "windowsVirtualKeyCode": code,
-                                             "nativeVirtualKeyCode": code})
+                                             "nativeVirtualKeyCode": code,
+                                             "modifiers": modifiers})
 
     def ax_tree(self):
         """The page's accessibility tree as the browser gives it to a screen reader."""

@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""The browser build heard through the Orca screen reader in Chromium, as a blind student uses
+the page: from the window, Tab and Shift+Tab, Space on Start, and the lesson's live region.
+
+    web_screen_reader_test.py WEB_BUILD_DIR [unittest options]   (on the X server named by DISPLAY)
+
+Chromium runs in a window with its accessibility on (--force-renderer-accessibility), driven over
+its DevTools protocol, so that its keys reach the page and Orca hears no key of its own; Orca runs
+at its default settings, in the screen-reader test's session (its own accessibility bus, sound
+server and speech; VEBRA_KEEP_ORCA_LOGS=1 keeps its logs), and its debug log says what it queued
+for speech. Skipped, saying why (exit 77), without a browser build in WEB_BUILD_DIR, without
+Chromium or without Orca and its speech.
+"""
+import os
+import shutil
+import sys
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
+SITE = os.path.join(BUILD or "", "site")
+LESSON_SCRIPT = os.path.join(HERE, "..", "packaging", "web", "lesson.js")
+SKIPPED = 77
+sys.path.insert(0, os.path.join(HERE, "support"))
+sys.path.insert(0, HERE)
+
+import screen_reader_test as orca  # noqa: E402  (its session: bus, sound, speech, Orca)
+
+# Window coordinates of a point on the slider (TrackBar1, 561x45 at 96,584).
+SLIDER = (96 + 40, 584 + 12)
+
+# The page's own record of its announcements, in order.
+RECORDER = """(() => {
+  window.announced = [];
+  new MutationObserver(changes => {
+    for (const change of changes)
+      for (const line of change.addedNodes) announced.push(line.textContent.trim());
+  }).observe(document.getElementById('lesson-announcements'), {childList: true});
+  return true;
+})()"""
+
+# The functions the program calls to fill the lesson's section (lesson.js), loaded into the page
+# beside the program's own copy, acting on the same elements: lessonScript.page_announce(text)
+# announces as the program does.
+LESSON = """(() => {
+  const LibraryManager = {library: {}};
+  const mergeInto = (library, functions) => Object.assign(library, functions);
+  const UTF8ToString = text => text;
+  %s
+  window.lessonScript = LibraryManager.library;
+  return true;
+})()"""
+
+
+class PageHeard(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        from browser import Browser, Site
+        cls.session = orca.Session()
+        try:
+            cls.session.orca(orca.ENGLISH)
+            cls.site = Site(SITE).__enter__()
+            cls.browser = Browser(headless=False,
+                                  extra_flags=["--force-renderer-accessibility"]).__enter__()
+            cls.page = cls.browser.open(cls.site.url)
+            cls.page.call("Page.bringToFront")
+            cls.page.wait_for("document.body.dataset.vebra == 'running' && "
+                              "!document.getElementById('lesson').hidden", timeout=60)
+            cls.page.evaluate(RECORDER)
+            cls.wait_for_silence(cls, "Orca went on speaking after the page loaded")
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        for name in ("browser", "site"):
+            if hasattr(cls, name):
+                getattr(cls, name).__exit__(None, None, None)
+        cls.session.close()
+
+    def wait_for_silence(self, failure, quiet=1.5, timeout=60):
+        """Waits until Orca has queued nothing for speech for `quiet` seconds."""
+        def last_said():
+            said = self.session.lines(orca.SAY, time.time() - 3600)
+            return said[-1][0] if said else 0
+        self.session.wait(lambda: time.time() - last_said() > quiet, timeout, failure)
+
+    def said_since(self, since):
+        return [text for _, text in self.session.lines(orca.SAY, since)]
+
+    def wait_to_hear(self, since, words, timeout=15):
+        """Waits until Orca has said `words` (within one of its lines) since `since`."""
+        try:
+            self.session.wait(lambda: any(words in text for text in self.said_since(since)),
+                              timeout, "")
+        except AssertionError:
+            self.fail(f"Orca did not say {words!r}; it said {self.said_since(since)}")
+
+    def test_1_tab_reaches_the_lesson_controls_and_shift_tab_comes_back(self):
+        page = self.page
+        self.assertEqual(page.evaluate("document.activeElement.id"), "screen")
+        # Each step: the key, the element focused, and words Orca says of it.
+        steps = [(False, "lesson-start", "Start"), (False, "lesson-stop", "Stop"),
+                 (False, "lesson-pace", "milliseconds per step"), (True, "lesson-stop", "Stop"),
+                 (True, "lesson-start", "Start"),
+                 # Back in the window, which says what its keys act on.
+                 (True, "screen", "The keys act on Start")]
+        for shift, focused, words in steps:
+            with self.subTest(("Shift+Tab to " if shift else "Tab to ") + focused):
+                pressed = time.time()
+                page.key("Tab", shift=shift)
+                page.wait_for(f"document.activeElement.id == '{focused}'", timeout=5)
+                self.wait_to_hear(pressed, words)
+        # The mouse gives the window's slider the focus: the window says so at once, before a
+        # key acts on it (End: back to the slowest pace).
+        clicked = time.time()
+        page.click(*SLIDER)
+        self.wait_to_hear(clicked, "The keys act on milliseconds per step")
+        page.key("End")
+        page.wait_for("document.getElementById('lesson-pace').value == '1000'", timeout=5)
+        self.wait_for_silence("the speech went on")
+
+    def test_2_the_live_region_is_spoken(self):
+        page = self.page
+        page.key("Tab")
+        page.wait_for("document.activeElement.id == 'lesson-start'", timeout=5)
+        heard_from = time.time()
+        page.key("Space")  # a run at the slowest pace, heard step by step
+        page.wait_for("announced.length >= 4", timeout=30)
+        page.evaluate("document.getElementById('lesson-stop').click()")
+        page.wait_for("announced.some(text => text.startsWith('Stopped'))", timeout=30)
+        announced = page.evaluate("announced")
+        for text in announced:
+            self.wait_to_hear(heard_from, text.rstrip("."), timeout=20)
+        self.wait_for_silence("the speech went on")
+
+        # An announcement that reads as the one before it is spoken again.
+        with open(LESSON_SCRIPT, encoding="utf-8") as f:
+            page.evaluate(LESSON % f.read())
+        again = page.evaluate("announced[announced.length - 1]").rstrip(".")
+        for repeat in range(3):
+            with self.subTest(repeat=repeat + 1):
+                said_before = sum(again in text for text in self.said_since(heard_from))
+                repeated = time.time()
+                page.evaluate("lessonScript.page_announce(announced[announced.length - 1])")
+                self.wait_to_hear(repeated, again, timeout=10)
+                self.wait_for_silence("the speech went on")
+                said = sum(again in text for text in self.said_since(heard_from))
+                self.assertEqual(said, said_before + 1, self.said_since(repeated))
+
+
+def main():
+    if not BUILD:
+        print(__doc__, file=sys.stderr)
+        return 2
+    if not os.path.isfile(os.path.join(SITE, "vebra.wasm")):
+        print(f"SKIPPED: no browser build in {BUILD} (scripts/web makes it)")
+        return SKIPPED
+    try:
+        import browser
+    except ImportError as error:
+        print(f"SKIPPED: {error} (scripts/setup --web installs python3-websocket)")
+        return SKIPPED
+    if not browser.find_chromium():
+        print("SKIPPED: no Chromium (scripts/setup --web installs it)")
+        return SKIPPED
+    missing = [tool for tool in orca.TOOLS if not shutil.which(tool)]
+    if missing:
+        print(f"SKIPPED: no {', '.join(missing)} (scripts/setup --screen-reader installs them)")
+        return SKIPPED
+    return orca.run_in_session(__file__, BUILD)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
