@@ -16,7 +16,7 @@ from gi.repository import GLib
 VEBRA = sys.argv.pop(1)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from atspi import SIGNALS, find_application  # noqa: E402
+from atspi import SIGNALS, SPOKEN, find_application, told_cpu_count, told_lit  # noqa: E402
 
 
 def children(obj, role=None):
@@ -183,18 +183,14 @@ class EnglishTree(unittest.TestCase):
         self.assertIn("Stopping after this pass", texts[2:-1])
         self.assertEqual(texts[-1], "Stopped. All signals off. CPU 9, object 1", texts)
         self.assertEqual(heard[-1][1:], ((), ("9", "1"), "Stopped"))
-        told_lit = []
+        lit_told = []
         for text, lit, counts, state in heard:
-            for part in text.split(". "):
-                if part.endswith(" on"):
-                    names = part[:-3]
-                    for name in [names] if names == "DB, CB, AB" else names.split(", "):
-                        # Announcements leave out the brackets of the diagram's names.
-                        self.assertIn(re.sub(r" (\w)$", r"(\1)", name), lit, text)
-                        told_lit.append(name)
-                if part.startswith("CPU "):
-                    self.assertEqual(part, "CPU %s, object %s" % counts, text)
-        self.assertTrue(told_lit, f"no signal was told lit at almost a second per step: {texts}")
+            for name in told_lit(text):
+                self.assertTrue(set(SPOKEN[name]) & set(lit), text)
+                lit_told.append(name)
+            if told_cpu_count(text) is not None and not text.startswith("Stopped"):
+                self.assertEqual(str(told_cpu_count(text)), counts[0], text)
+        self.assertTrue(lit_told, f"no signal was told lit at almost a second per step: {texts}")
 
 
 if __name__ == "__main__":

@@ -216,8 +216,6 @@ void TAccessibleItem::SetAccessibleDescription(const QString& description) {
   Notify(QAccessible::DescriptionChanged);
 }
 
-void TAccessibleItem::SetChecked(bool checked) { checked_ = checked; }
-
 void TAccessibleItem::Announce(const QString& text) {
   news_ = text;
   if (kind_ != TAccessibleKind::Status) return;
