@@ -141,12 +141,21 @@ QStringList HeardInRussian(int pace, const std::function<void(TForm1&)>& run) {
   form.Narrator->Reset();
   static QStringList heard;
   heard.clear();
+  // The news' text as its last name change gave it, as a reader that caches names knows it.
+  static QString named;
+  named.clear();
   QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
     QAccessibleInterface* face = event->accessibleInterface();
+    if (event->type() == QAccessible::NameChanged && face->parent() &&
+        face->parent()->role() == QAccessible::Notification) {
+      named = face->text(QAccessible::Name);
+    }
     if (event->type() == QAccessible::ObjectShow && face->role() == QAccessible::Notification) {
       EXPECT_EQ(face->parent()->role(), QAccessible::StatusBar);
       EXPECT_EQ(face->text(QAccessible::Name), QString()) << "the text is in its child";
       heard << face->child(0)->text(QAccessible::Name);
+      EXPECT_EQ(named, heard.last()) << "the text is named before the news shows";
+      named.clear();
     }
   });
   // The bridge switches itself on once the accessibility bus has answered.
