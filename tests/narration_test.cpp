@@ -153,7 +153,7 @@ QStringList NamedLit(const QString& text) {
   QStringList named;
   for (const QString& sentence : text.split(sentences)) {
     if (sentence.endsWith(QStringLiteral(" off"))) continue;
-    for (QString item : sentence.split(QStringLiteral(", "))) {
+    for (const QString& item : sentence.split(QStringLiteral(", "))) {
       for (int group = sgReady; group <= sgAckA; ++group) {
         const QString name = lesson_text::SpokenSignalName(static_cast<TSignalGroup>(group));
         if (item == name && !named.contains(name)) named << name;

@@ -422,9 +422,11 @@ class Run:
 
     def onsets(self):
         """When each announcement began to be heard: at the first sound after it was queued and
-        after the one before it had been said (its length by espeak-ng)."""
+        after the one before it had been said (its length by espeak-ng), or cut short by a key."""
         onsets, free = [], 0.0
         for queued, text in self.said:
+            if text.strip().rstrip(".").lower() in KEY_ECHO:
+                free = queued  # a key press cuts short whatever Orca was saying
             frames = [s[0] for s in self.sounds if s[0] >= max(queued, free) - 0.05]
             inside = [s for s in self.sounds if s[0] < max(queued, free) < s[1]]
             onset = max(queued, free) if inside else (frames[0] if frames else queued)
