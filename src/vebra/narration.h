@@ -36,7 +36,7 @@ class TNarrator : public vcl::TComponent {
   void Reset();
 
   const TLessonState& Shown() const { return shown_; }
-  const TSpeechTiming& Timing() const { return timing_; }
+  // The listener's speech timing, set at creation from the listener's rate; tests set their own.
   void SetTiming(TSpeechTiming timing) { timing_ = timing; }
 
   static QString SignalName(TSignalGroup group) { return lesson_text::SignalName(group); }
