@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTranslator>
+#include <QWidget>
 #include <map>
 #include <set>
 #include <vector>
@@ -218,6 +219,20 @@ TEST_F(Narration, OnePhaseAKeyPressEachToldInFullThenStartGoesOnTimed) {
                                  })
                          .join('\n')
                          .toStdString());
+}
+
+// The key itself, pressed wherever the focus is in the window, Start's button or the slider.
+TEST_F(Narration, TheNKeyPerformsOnePhaseWhereverTheFocusIs) {
+  form.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+  QTest::keyClick(form.Button1->Widget(), Qt::Key_N);
+  EXPECT_TRUE(Running);
+  EXPECT_EQ(Phase, 1) << "the prelude's first phase performed";
+  EXPECT_FALSE(form.main->Enabled());
+  form.TrackBar1->Widget()->setFocus();
+  QTest::keyClick(form.TrackBar1->Widget(), Qt::Key_N);
+  EXPECT_EQ(Phase, 2);
+  EXPECT_EQ(form.TrackBar1->Position(), 1000) << "the slider does not take the key";
 }
 
 TEST_F(Narration, StopWhileIdleIsToldAndShownOnTheStatusLine) {
