@@ -235,6 +235,26 @@ TEST_F(Narration, TheNKeyPerformsOnePhaseWhereverTheFocusIs) {
   EXPECT_EQ(form.TrackBar1->Position(), 1000) << "the slider does not take the key";
 }
 
+// Stop pressed with Space: the screen reader says "space" first, cutting short what it was
+// saying, and the news of the Stop waits for it.
+TEST_F(Narration, AKeyPressedIsHeardBeforeTheNewsItBrings) {
+  form.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+  Start();
+  Tick();
+  heard.clear();
+  now += 10s;
+  const Clock::time_point pressed = now;
+  form.Button2->Widget()->setFocus();
+  QTest::keyClick(form.Button2->Widget(), Qt::Key_Space);
+  ASSERT_TRUE(StopRequested) << "Space pressed Stop";
+  EXPECT_TRUE(heard.empty()) << "nothing over the key's name";
+  WaitUntil(pressed + 5s);
+  ASSERT_EQ(Texts(), "Stopping after this pass");
+  const TSpeechTiming timing;
+  EXPECT_GE(heard.front().at - pressed, timing.Length("space") + timing.Gap() - 150ms);
+}
+
 TEST_F(Narration, StopWhileIdleIsToldAndShownOnTheStatusLine) {
   Stop();
   EXPECT_EQ(Texts(), "Stop noted. The next run stops after its first pass");

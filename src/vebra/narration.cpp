@@ -76,6 +76,7 @@ void TNarrator::Reset() {
   paceOwed_ = false;
   spokenPace_ = form_.TrackBar1->Position();
   busyUntil_ = {};
+  keyPressesSeen_ = vcl::KeyPresses();
   elements_.Show(shown_, nullptr);
   if (onShown_) onShown_();
 }
@@ -99,7 +100,16 @@ TLessonState TNarrator::Read() const {
   return state;
 }
 
+void TNarrator::NoteKeyEcho() {
+  const unsigned keyPresses = vcl::KeyPresses();
+  if (keyPresses != keyPressesSeen_ && Listening()) {
+    busyUntil_ = now_() + timing_.Length(QStringLiteral("space")) + timing_.Gap();
+  }
+  keyPressesSeen_ = keyPresses;
+}
+
 void TNarrator::Update() {
+  NoteKeyEcho();
   const TLessonState before = shown_;
   shown_ = Read();
   elements_.Show(shown_, &before);
@@ -115,6 +125,7 @@ void TNarrator::Update() {
 }
 
 void TNarrator::PaceChanged() {
+  NoteKeyEcho();
   const int pace = form_.TrackBar1->Position();
   const QWidget* slider = form_.TrackBar1->Widget();
   if (slider && slider->hasFocus()) {

@@ -77,6 +77,9 @@ class TNarrator : public vcl::TComponent {
 
  private:
   TLessonState Read() const;
+  // A key was pressed since the last event: the screen reader is saying its name, having cut
+  // short what it said before.
+  void NoteKeyEcho();
   // Speaking, in its steps: what the listener is owed; holding it back while the listener still
   // hears the last announcement; the time there is; saying the chosen part; noting it as heard.
   void Speak();
@@ -109,6 +112,7 @@ class TNarrator : public vcl::TComponent {
   Clock::time_point paceChangedAt_{};
   // When the listener is expected to have heard the last announcement to its end.
   Clock::time_point busyUntil_{};
+  unsigned keyPressesSeen_ = 0;
   std::function<void(const QString&)> onAnnounce_;
   std::function<void()> onShown_;
   std::function<Clock::time_point()> now_;

@@ -79,6 +79,11 @@ class TAccessibleItem : public TComponent {
   friend class TWinControl;
 };
 
+// A count that grows with each key pressed in the program's windows. A screen reader speaks the
+// name of each key pressed ("space") and cuts short what it was saying, which its listener hears
+// before anything the key's action makes the program announce.
+unsigned KeyPresses();
+
 // Lets the platform's accessibility bridge see the roles and accessible items of windowed
 // controls that hold graphic controls. Called by the library itself; calling it again does
 // nothing.
