@@ -5,7 +5,6 @@ by DISPLAY, with the accessibility bus that tests/with-atspi starts.
     accessibility_test.py VEBRA_BINARY [unittest options]
 """
 import os
-import re
 import subprocess
 import sys
 import unittest
@@ -16,7 +15,7 @@ from gi.repository import GLib
 VEBRA = sys.argv.pop(1)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from atspi import SIGNALS, find_application  # noqa: E402
+from atspi import SIGNALS, SPOKEN, find_application, told_cpu_count, told_lit  # noqa: E402
 
 
 def children(obj, role=None):
@@ -38,22 +37,6 @@ def descendants(obj, role):
 def text_of(obj):
     text = obj.queryText()
     return text.getText(0, text.characterCount)
-
-
-def told_signals(names):
-    """The signals, as the diagram writes them, that an announcement's list of names ("KB, STB b",
-    "DB, CB, AB, KB") tells of, in its order. The CPU bus's name holds commas of its own, so the
-    list is read name by name rather than split at each comma."""
-    spoken = {re.sub(r"\((\w)\)", r" \1", name): name for name in SIGNALS}
-    found = []
-    while names:
-        name = next((s for s in sorted(spoken, key=len, reverse=True)
-                     if names == s or names.startswith(s + ", ")), None)
-        if name is None:
-            raise AssertionError(f"no signal is named {names!r}")
-        found.append(spoken[name])
-        names = names[len(name) + 2:]
-    return found
 
 
 def press(button):
@@ -199,16 +182,14 @@ class EnglishTree(unittest.TestCase):
         self.assertIn("Stopping after this pass", texts[2:-1])
         self.assertEqual(texts[-1], "Stopped. All signals off. CPU 9, object 1", texts)
         self.assertEqual(heard[-1][1:], ((), ("9", "1"), "Stopped"))
-        told_lit = []
+        lit_told = []
         for text, lit, counts, state in heard:
-            for part in text.split(". "):
-                if part.endswith(" on"):
-                    for name in told_signals(part[:-3]):
-                        self.assertIn(name, lit, text)
-                        told_lit.append(name)
-                if part.startswith("CPU "):
-                    self.assertEqual(part, "CPU %s, object %s" % counts, text)
-        self.assertTrue(told_lit, f"no signal was told lit at almost a second per step: {texts}")
+            for name in told_lit(text):
+                self.assertTrue(set(SPOKEN[name]) & set(lit), text)
+                lit_told.append(name)
+            if told_cpu_count(text) is not None and not text.startswith("Stopped"):
+                self.assertEqual(str(told_cpu_count(text)), counts[0], text)
+        self.assertTrue(lit_told, f"no signal was told lit at almost a second per step: {texts}")
 
     def test_what_review_meets_lies_where_it_is_shown(self):
         """Mouse review and highlight find each signal where its wires are on the screen; flat

@@ -57,6 +57,13 @@ TEST(CommandLine, ReadsItsOwnOptionsAndStepsOverQtsWithTheirValues) {
       {{"--"}, Action::Reject, "--", false},
       {{"-style"}, Action::Reject, "-style", true},
       {{"-reverse", "-platform"}, Action::Reject, "-platform", true},
+      // The listener's speech rate, in words a minute, with its value after a space or "=".
+      {{"--speech-rate", "175"}, Action::Run, "", false},
+      {{"--speech-rate=449", "-platform", "offscreen"}, Action::Run, "", false},
+      {{"--speech-rate", "fast"}, Action::Reject, "fast", false},
+      {{"--speech-rate=79"}, Action::Reject, "79", false},
+      {{"--speech-rate=501"}, Action::Reject, "501", false},
+      {{"--speech-rate"}, Action::Reject, "--speech-rate", true},
       // Left to right: the first that decides wins.
       {{"--frobnicate", "--help"}, Action::Reject, "--frobnicate", false},
       {{"--version", "--frobnicate"}, Action::ShowVersion, "", false},
@@ -73,6 +80,10 @@ TEST(CommandLine, ReadsItsOwnOptionsAndStepsOverQtsWithTheirValues) {
     EXPECT_EQ(outcome.offending, c.offending);
     EXPECT_EQ(outcome.missingValue, c.missingValue);
   }
+  const char* rate[] = {"vebra", "--speech-rate", "80", "--speech-rate=320"};
+  EXPECT_EQ(command_line::Parse(4, rate).speechRate, 320) << "the last one given";
+  EXPECT_EQ(command_line::Parse(3, rate).speechRate, 80);
+  EXPECT_EQ(command_line::Parse(1, rate).speechRate, std::nullopt);
 }
 
 struct Finished {

@@ -141,12 +141,21 @@ QStringList HeardInRussian(int pace, const std::function<void(TForm1&)>& run) {
   form.Narrator->Reset();
   static QStringList heard;
   heard.clear();
+  // The news' text as its last name change gave it, as a reader that caches names knows it.
+  static QString named;
+  named.clear();
   QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
     QAccessibleInterface* face = event->accessibleInterface();
+    if (event->type() == QAccessible::NameChanged && face->parent() &&
+        face->parent()->role() == QAccessible::Notification) {
+      named = face->text(QAccessible::Name);
+    }
     if (event->type() == QAccessible::ObjectShow && face->role() == QAccessible::Notification) {
       EXPECT_EQ(face->parent()->role(), QAccessible::StatusBar);
       EXPECT_EQ(face->text(QAccessible::Name), QString()) << "the text is in its child";
       heard << face->child(0)->text(QAccessible::Name);
+      EXPECT_EQ(named, heard.last()) << "the text is named before the news shows";
+      named.clear();
     }
   });
   // The bridge switches itself on once the accessibility bus has answered.
@@ -169,17 +178,18 @@ TEST(Russian, AnnouncementsOfARun) {
   });
   const QStringList expected = {
       "Идёт обмен",
-      "Выставлен сигнал Ready",
-      "Выставлены сигналы DB, CB, AB",
-      "Выставлен сигнал KB",
-      "Выставлен сигнал STB b",
-      // Would still be heard when a Stop pressed now ended the run, at the next step.
-      "У процессора 9, у объекта 1",
+      // The diagram's names, the same in both languages, their letters apart to be spelled.
+      "Ready",
+      "шины",
+      "K B",
+      "S T B",
+      "AC K, 9",
       "Остановка по окончании текущего цикла",
-      "Выставлен сигнал KB",
-      "Выставлен сигнал STB b",
-      // Would still be heard when the run ends.
-      "Обмен остановлен. Все сигналы сняты. У процессора 8, у объекта 2",
+      "K B",
+      "S T B",
+      "AC K, 8",
+      // The counts were heard with the acknowledge.
+      "Обмен остановлен. Все сигналы сняты",
       "Остановка запомнена. Следующий обмен остановится после первого цикла",
   };
   EXPECT_EQ(heard.join("\n").toStdString(), expected.join("\n").toStdString());
@@ -191,7 +201,7 @@ TEST(Russian, AtAFastPaceTheRunStateIsAnnouncedWithTheCountsAtTheEnd) {
   const QStringList heard = HeardInRussian(100, [](TForm1& form) {
     Click(form.Button1);
     for (int tick = 0; tick < 5; ++tick) Tick(form);
-    EXPECT_TRUE(form.Narrator->SignalElement(sgAckB)->Checked()) << "ACK(b) lit at tick 5";
+    EXPECT_TRUE(form.Narrator->Shown().lit[sgAckB]) << "ACK(b) lit at tick 5";
     Click(form.Button2);
     Tick(form);
   });
@@ -200,6 +210,24 @@ TEST(Russian, AtAFastPaceTheRunStateIsAnnouncedWithTheCountsAtTheEnd) {
       "Обмен остановлен. Все сигналы сняты. У процессора 9, у объекта 1",
   };
   EXPECT_EQ(heard.join("\n").toStdString(), expected.join("\n").toStdString());
+}
+
+// One phase a key press, each phase told in full: the three lines of a pass go dark together, in
+// the plural of all three, and "Ready" alone in the singular.
+TEST(Russian, OnePhaseAKeyPressTellsTheDarkeningInItsNumber) {
+  const QStringList heard = HeardInRussian(1000, [](TForm1& form) {
+    for (int press = 0; press < 6; ++press) {
+      now += std::chrono::seconds(10);
+      form.NextPhaseKey(&form);
+    }
+    EXPECT_EQ(form.Narrator->SignalElement(sgReady)->AccessibleName().toStdString(),
+              "Выставлен сигнал Ready");
+    EXPECT_EQ(form.Narrator->SignalElement(sgCpuBus)->AccessibleName().toStdString(),
+              "Выставлены сигналы DB, CB, AB");
+    EXPECT_EQ(form.Narrator->SignalElement(sgKB)->AccessibleName().toStdString(), "Снят сигнал KB");
+  });
+  ASSERT_EQ(heard.size(), 6);
+  EXPECT_EQ(heard[5].toStdString(), "Сняты сигналы K B, S T B, AC K");
 }
 
 }  // namespace

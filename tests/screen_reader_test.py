@@ -10,13 +10,15 @@ same user). Orca's debug log says what it received from the program and when (ea
 lighting, the counts, the run's state), what it queued for speech and what it showed in braille;
 the recording says when sound came out.
 
-The runs press Start and Stop and set the pace through the buttons' and the slider's accessible
-actions, so that no key echo or focus speech of Orca's own mixes with the program's
-announcements, nor cuts them short: whatever backlog the program builds is heard to its end.
+The runs set the pace through the slider's accessible action. At a second per step they go as a
+blind student goes, by keyboard: Space on Start, ten units, then Tab to Stop and Space, with
+Orca's own echo of the keys and its speech of the focus; the fast run presses the buttons
+through their accessible actions, so that whatever backlog the program builds is heard to its end.
 
 Each run checks that no announcement opens with a role word, that braille shows each one, that
-each one is true of the lesson when it comes to be heard or of the step before, and that no
-backlog builds up: after the run's end the last sound ends within the final announcement's own
+each one is true of the lesson when it comes to be heard or of the step before, that at a
+second per step the handshake is heard (each pass's data line, strobe and acknowledge named in
+nine passes of ten, its counts in every one), and that no backlog builds up: after the run's end the last sound ends within the final announcement's own
 spoken length (espeak-ng's, at Orca's default rate) plus one step period, and at least 0.5 s.
 Set VEBRA_KEEP_ORCA_LOGS=1 to keep the logs and the recording.
 """
@@ -35,6 +37,9 @@ import unittest
 import wave
 from datetime import datetime
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from atspi import SPOKEN, told_cpu_count, told_lit  # noqa: E402
+
 VEBRA = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
 SKIPPED = 77
 RATE = 22050  # the recording: mono, signed 16-bit
@@ -45,6 +50,8 @@ TOOLS = ["orca", "speech-dispatcher", "pulseaudio", "pactl", "parec", "espeak-ng
          "xdotool", "dbus-send"]
 # The signals as announcements name them: the diagram's names without brackets ("STB b").
 SIGNALS = ["DB, CB, AB", "STB b", "ACK b", "STB a", "ACK a", "Ready", "KB", "KA"]
+# What Orca says of its own: the echo of the keys pressed.
+KEY_ECHO = {"space", "tab", "пробел", "табуляция"}
 
 LOG_TIME = r"^(\d\d):(\d\d):(\d\d\.\d+) - "
 SAY = re.compile(LOG_TIME + r"SPEECH OUTPUT: '(.*?)'")
@@ -91,6 +98,11 @@ def spoken_length(text, voice):
     loud = [i for i in range(0, len(samples) - frame, frame)
             if sum(x * x for x in samples[i:i + frame]) >= frame * LOUD ** 2]
     return (loud[-1] + frame - loud[0]) / rate if loud else 0.0
+
+
+def spoken_signals(name):
+    """The signals, as SIGNALS writes them, that an announcement's name may stand for."""
+    return {re.sub(r"\((\w)\)", r" \1", signal) for signal in SPOKEN[name]}
 
 
 def signal_names(text):
@@ -273,10 +285,11 @@ class Session:
 
 
 class Run:
-    """One run of the program in one language and pace: Start, at least three units, Stop, and
-    what Orca received, said and showed, and what sound came out, from Start on."""
+    """One run of the program in one language and pace: Start, `units` units moved, Stop, and
+    what Orca received, said and showed, and what sound came out, from Start on. `by_key`: Start
+    and Stop from the keyboard (Space; Tab to Stop), as a student presses them."""
 
-    def __init__(self, session, language, pace):
+    def __init__(self, session, language, pace, units=3, by_key=False):
         import pyatspi  # only here: the accessibility bus of the session must exist first
         self.session, self.language, self.pace = session, language, pace
         session.orca(language)
@@ -299,12 +312,22 @@ class Run:
                 elements["slider"].queryValue().currentValue = pace
                 session.wait(lambda: session.quiet_since(moved, 0.7), 30,
                              "the new pace was not announced")
+            stop = elements["stop"]
+            self.orcas_own = {stop.name, stop.description}
             self.start = time.time()
-            self.press(elements["start"])
-            # Three units moved, polled through the counts the program shows.
-            session.wait(lambda: self.cpu_count(elements) <= 7, 30 + 20 * pace / 1000,
-                         "the run did not move three units")
-            self.press(elements["stop"])
+            if by_key:
+                session.output("xdotool", "key", "space")  # Start has the focus
+            else:
+                self.press(elements["start"])
+            # The units moved, polled through the counts the program shows.
+            session.wait(lambda: self.cpu_count(elements) <= 10 - units,
+                         30 + 5 * units * pace / 1000, f"the run did not move {units} units")
+            if by_key:
+                session.output("xdotool", "key", "Tab")
+                time.sleep(1.5)
+                session.output("xdotool", "key", "space")
+            else:
+                self.press(stop)
             session.wait(lambda: elements["status"].name.startswith(language.stopped), 30,
                          "the run did not stop")
             session.wait(lambda: session.quiet_since(self.start, 1.5), 60, "the speech went on")
@@ -312,6 +335,13 @@ class Run:
             session.stop(program)
         self.sounds = [s for s in session.sounds() if s[1] > self.start]
         self.said = session.lines(SAY, self.start)
+        # The program's announcements, without Orca's echo of the keys and its speech of the focus
+        # ("Stop push button.", the button's description).
+        self.announced = [(at, text) for at, text in self.said
+                          if text.strip().rstrip(".").lower() not in KEY_ECHO
+                          and not any(own and (text.startswith(own + " ")
+                                               or text.rstrip(".") == own.rstrip("."))
+                                      for own in self.orcas_own)]
         self.brailled = [text for _, text in session.lines(BRAILLE, self.start)]
         self.read_states(session)
         print(self.transcript(), file=sys.stderr)
@@ -392,9 +422,11 @@ class Run:
 
     def onsets(self):
         """When each announcement began to be heard: at the first sound after it was queued and
-        after the one before it had been said (its length by espeak-ng)."""
+        after the one before it had been said (its length by espeak-ng), or cut short by a key."""
         onsets, free = [], 0.0
         for queued, text in self.said:
+            if text.strip().rstrip(".").lower() in KEY_ECHO:
+                free = queued  # a key press cuts short whatever Orca was saying
             frames = [s[0] for s in self.sounds if s[0] >= max(queued, free) - 0.05]
             inside = [s for s in self.sounds if s[0] < max(queued, free) < s[1]]
             onset = max(queued, free) if inside else (frames[0] if frames else queued)
@@ -422,14 +454,14 @@ class ScreenReader(unittest.TestCase):
 
     def check_heard(self, run):
         """No role word, braille for each, no backlog at the end; returns the announcements."""
-        texts = [text for _, text in run.said]
+        texts = [text for _, text in run.announced]
         self.assertTrue(run.ended, "the program never said that the run stopped")
         self.assertTrue(any(run.language.running in text for text in texts), texts)
         for text in texts:
             self.assertNotRegex(text.lower(), r"^(notification|уведомление)\b", "a role word")
             # Orca's braille line holds the text without the full stop its speech adds.
             self.assertIn(text.rstrip("."), run.brailled, "not in braille")
-        final_at, final = run.said[-1]
+        final_at, final = run.announced[-1]
         self.assertTrue(final.startswith(run.language.stopped), texts)
         self.assertGreaterEqual(final_at, run.ended - 0.05, "the final announcement came early")
         length = spoken_length(final, run.language.voice)
@@ -443,47 +475,61 @@ class ScreenReader(unittest.TestCase):
         step before."""
         period = run.pace / 1000
         for (queued, text), onset in zip(run.said, run.onsets()):
+            if (queued, text) not in run.announced:
+                continue
             # The states the listener may be told of: the one at the onset, and each one since a
             # step period before it.
             allowed = [run.state_at(onset - period)]
             allowed += [s for s in run.states if onset - period < s[0] <= onset]
+            stale = f"{text!r} heard at {onset - run.start:.2f} s is stale"
+            for name in told_lit(text):
+                self.assertTrue(any(spoken_signals(name) & s[1] for s in allowed), stale)
             for part in text.rstrip(".").split(". "):
-                lit = run.language.lit.fullmatch(part)
-                if lit:
-                    names = set(signal_names(lit["names"]))
-                    self.assertTrue(any(names <= s[1] for s in allowed),
-                                    f"{text!r} heard at {onset - run.start:.2f} s is stale")
                 dark = run.language.dark.fullmatch(part)
                 if dark:
                     names = set(signal_names(dark["names"]))
-                    self.assertTrue(any(not names & s[1] for s in allowed),
-                                    f"{text!r} heard at {onset - run.start:.2f} s is stale")
-                counts = run.language.counts.fullmatch(part)
-                if counts:
-                    said = (int(counts["cpu"]), int(counts["object"]))
-                    self.assertTrue(any(said == s[2] for s in allowed),
-                                    f"{text!r} heard at {onset - run.start:.2f} s is stale")
+                    self.assertTrue(any(not names & s[1] for s in allowed), stale)
+            said = told_cpu_count(text)
+            if said is not None:
+                self.assertTrue(any(said == s[2][0] for s in allowed), stale)
 
-    def test_english_at_1000_ms_per_step(self):
-        run = Run(self.session, ENGLISH, 1000)
+    def check_handshake(self, run):
+        """Each whole pass (from one data line's lighting to the next) heard: its data line,
+        strobe and acknowledge named in nine passes of ten, its counts in every one."""
+        starts = [at for i, (at, lit, _, _) in enumerate(run.states)
+                  if i and {"KB", "KA"} & (lit - run.states[i - 1][1])]
+        passes = list(zip(starts, starts[1:]))
+        self.assertGreaterEqual(len(passes), 9, "too few passes to hear")
+        heard = {"data": 0, "strobe": 0, "acknowledge": 0, "counts": 0}
+        for begin, end in passes:
+            texts = [text for at, text in run.announced if begin - 0.1 <= at < end - 0.1]
+            names = {name for text in texts for name in told_lit(text)}
+            heard["data"] += bool({"K B", "K A"} & names)
+            heard["strobe"] += "S T B" in names
+            heard["acknowledge"] += "AC K" in names
+            heard["counts"] += any(told_cpu_count(text) is not None for text in texts)
+        for what, count in heard.items():
+            needed = len(passes) if what == "counts" else -(-9 * len(passes) // 10)
+            self.assertGreaterEqual(count, needed, f"the {what} heard in {count} of "
+                                    f"{len(passes)} passes")
+
+    def test_english_at_1000_ms_per_step_by_keyboard(self):
+        run = Run(self.session, ENGLISH, 1000, units=10, by_key=True)
         self.check_heard(run)
         self.check_fresh(run)
-        signals = {name for _, text in run.said for part in text.split(". ")
-                   if (m := ENGLISH.lit.fullmatch(part.rstrip("."))) for name in signal_names(m[1])}
-        self.assertTrue({"KB", "STB b", "ACK b"} & signals, "no signal of port B was announced")
+        self.check_handshake(run)
 
     def test_english_at_100_ms_per_step(self):
         run = Run(self.session, ENGLISH, 100)
         self.check_heard(run)
         self.check_fresh(run)
-        self.assertRegex(run.said[-1][1], r"\bCPU \d+, object \d+\b", "the counts at the end")
+        self.assertRegex(run.announced[-1][1], r"\bCPU \d+, object \d+\b", "the counts at the end")
 
-    def test_russian_at_1000_ms_per_step(self):
-        run = Run(self.session, RUSSIAN, 1000)
+    def test_russian_at_1000_ms_per_step_by_keyboard(self):
+        run = Run(self.session, RUSSIAN, 1000, units=10, by_key=True)
         self.check_heard(run)
         self.check_fresh(run)
-        self.assertTrue(any(RUSSIAN.lit.fullmatch(p.rstrip(".")) for _, t in run.said
-                            for p in t.split(". ")), "no signal was announced")
+        self.check_handshake(run)
 
 
 def main():

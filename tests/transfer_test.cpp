@@ -52,10 +52,12 @@ void Append(std::string& list, const std::string& item) {
 
 // The lit groups, as their codes in enumeration order ("R C KB"), read from the designed members'
 // colours. A group whose members are neither all yellow nor all black (clBlack itself, not a
-// system colour that looks black) is reported as "mixed:CODE".
+// system colour that looks black) is reported as "mixed:CODE". The model's own record of each
+// group (GroupLit) must say what its members show.
 std::string YellowGroups() {
   std::string out;
   for (const designed::Group& g : designed::kGroups) {
+    const auto group = static_cast<TSignalGroup>(&g - designed::kGroups);
     int yellow = 0, black = 0, total = 0;
     for (const auto* members : {&g.wires, &g.labels}) {
       for (const char* name : *members) {
@@ -65,6 +67,7 @@ std::string YellowGroups() {
         black += color == vcl::clBlack;
       }
     }
+    EXPECT_EQ(GroupLit(group), yellow == total) << g.code << ": the model's record";
     if (black == total) continue;
     Append(out, (yellow == total ? "" : "mixed:") + std::string(g.code));
   }

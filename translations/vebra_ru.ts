@@ -118,8 +118,8 @@
         <translation>Пуск</translation>
     </message>
     <message>
-        <source>Starts moving units between the CPU and the object, step by step.</source>
-        <translation>Начинает пошаговый обмен единицами между процессором и объектом.</translation>
+        <source>Starts moving units between the CPU and the object, step by step. N performs one phase at a time, and Start goes on from there.</source>
+        <translation>Начинает пошаговый обмен единицами между процессором и объектом. N выполняет по одной фазе, а эта кнопка продолжает обмен с того места.</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -225,6 +225,14 @@
         </translation>
     </message>
     <message>
+        <source>buses</source>
+        <translation>шины</translation>
+    </message>
+    <message>
+        <source>CPU %1</source>
+        <translation>ЦП %1</translation>
+    </message>
+    <message>
         <source>CPU %1, object %2</source>
         <translation>У процессора %1, у объекта %2</translation>
     </message>
@@ -314,6 +322,14 @@ through an Intel 8255 programmable peripheral interface by strobed handshaking.
 Options:
   -h, --help       show this help and exit
   -v, --version    show the version and exit
+  --speech-rate WPM  the screen reader&apos;s speech rate in words a minute
+                   (80 to 500), so that announcements keep pace with it;
+                   without it Orca&apos;s own setting is read, else 150 is assumed
+
+Keys: Space presses the focused button; Tab moves between Start, Stop and
+the slider; the arrow keys move the slider. N performs the next phase of the
+run and waits, for going through a run one phase at a time; Start goes back
+to the timed run, Stop ends the run at the end of its pass.
 
 </source>
         <translation>Использование: %1 [ПАРАМЕТР]...
@@ -324,6 +340,14 @@ Options:
 Параметры:
   -h, --help       показать эту справку и выйти
   -v, --version    показать версию и выйти
+  --speech-rate СЛОВ  скорость речи программы экранного доступа, слов в минуту
+                   (от 80 до 500), чтобы сообщения поспевали за ней; без него
+                   читается настройка Orca, иначе принимается 150
+
+Клавиши: пробел нажимает кнопку в фокусе; Tab переходит между «Пуском»,
+«Стопом» и ползунком; стрелки двигают ползунок. N выполняет следующую фазу
+обмена и ждёт — так обмен можно пройти по одной фазе; «Пуск» возвращает
+к обмену по таймеру, «Стоп» завершает обмен в конце его цикла.
 
 </translation>
     </message>

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -173,6 +174,21 @@ class ContainerInterface final : public QAccessibleWidget {
   const TWinControl* control_;
 };
 
+unsigned keyPresses = 0;
+
+// Counts the key presses on their way to any window of the program.
+class KeyCounter final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+      ++keyPresses;
+    }
+    return false;
+  }
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   const TWinControl* control = TWinControl::ContainerOwner(object);
   if (!control) return nullptr;
@@ -216,8 +232,6 @@ void TAccessibleItem::SetAccessibleDescription(const QString& description) {
   Notify(QAccessible::DescriptionChanged);
 }
 
-void TAccessibleItem::SetChecked(bool checked) { checked_ = checked; }
-
 void TAccessibleItem::Announce(const QString& text) {
   news_ = text;
   if (kind_ != TAccessibleKind::Status) return;
@@ -245,9 +259,14 @@ QAccessibleInterface* TAccessibleItem::Interface(TPart part) const {
   return face;
 }
 
+unsigned KeyPresses() { return keyPresses; }
+
 void InstallAccessibleFactory() {
   static const bool installed = [] {
     QAccessible::installFactory(Factory);
+    // A key ignored by its widget reaches the filter again for each parent it passes on to:
+    // the count grows with each press, by one or more.
+    QCoreApplication::instance()->installEventFilter(new KeyCounter(QCoreApplication::instance()));
     return true;
   }();
   (void)installed;

@@ -4,7 +4,9 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QList>
+#include <QShortcut>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
@@ -97,6 +99,15 @@ void TForm::Create() {
   ApplyTabOrder();
   if (onCreate_) onCreate_(this);
   if (Visible()) Show();
+}
+
+void TForm::AddShortCut(int key, TNotifyEvent handler) {
+  // Owned by the window's widget.
+  auto* shortcut = new QShortcut(QKeySequence(key), Widget());
+  shortcut->setContext(Qt::WindowShortcut);
+  shortcut->setAutoRepeat(false);
+  QObject::connect(shortcut, &QShortcut::activated, shortcut,
+                   [this, handler = std::move(handler)] { handler(this); });
 }
 
 void TForm::Show() {

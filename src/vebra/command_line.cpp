@@ -2,6 +2,7 @@
 #include "command_line.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace command_line {
@@ -59,26 +60,50 @@ QtMatch MatchQtOption(std::string_view arg) {
   return QtMatch::None;
 }
 
+// A speech rate in words a minute, or nothing where `value` is not one in range.
+std::optional<int> SpeechRate(std::string_view value) {
+  int rate = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rate);
+  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  if (rate < kSlowestSpeechRate || rate > kFastestSpeechRate) return std::nullopt;
+  return rate;
+}
+
+constexpr std::string_view kSpeechRate = "--speech-rate";
+
 }  // namespace
 
 Outcome Parse(int argc, const char* const* argv) {
+  std::optional<int> speechRate;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "-h" || arg == "--help") return {Action::ShowHelp, {}, false};
-    if (arg == "-v" || arg == "--version") return {Action::ShowVersion, {}, false};
+    if (arg == "-h" || arg == "--help") return {Action::ShowHelp, {}, false, {}};
+    if (arg == "-v" || arg == "--version") return {Action::ShowVersion, {}, false, {}};
+    if (arg == kSpeechRate || (arg.starts_with(kSpeechRate) && arg[kSpeechRate.size()] == '=')) {
+      std::string_view value;
+      if (arg == kSpeechRate) {
+        if (i + 1 >= argc) return {Action::Reject, std::string(arg), true, {}};
+        value = argv[++i];
+      } else {
+        value = arg.substr(kSpeechRate.size() + 1);
+      }
+      speechRate = SpeechRate(value);
+      if (!speechRate) return {Action::Reject, std::string(value), false, {}};
+      continue;
+    }
     switch (MatchQtOption(arg)) {
       case QtMatch::Alone:
       case QtMatch::WithEquals:
         continue;
       case QtMatch::NeedsValue:
-        if (i + 1 >= argc) return {Action::Reject, std::string(arg), true};
+        if (i + 1 >= argc) return {Action::Reject, std::string(arg), true, {}};
         ++i;  // the value, whatever it looks like, is Qt's
         continue;
       case QtMatch::None:
-        return {Action::Reject, std::string(arg), false};
+        return {Action::Reject, std::string(arg), false, {}};
     }
   }
-  return {};
+  return {Action::Run, {}, false, speechRate};
 }
 
 }  // namespace command_line

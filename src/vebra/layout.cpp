@@ -224,7 +224,8 @@ const HintRow kHints[] = {
 const AccessibleRow kAccessible[] = {
     {"Button1", QT_TRANSLATE_NOOP("Layout", "Start"),
      QT_TRANSLATE_NOOP("Layout",
-                       "Starts moving units between the CPU and the object, step by step.")},
+                       "Starts moving units between the CPU and the object, step by step. "
+                       "N performs one phase at a time, and Start goes on from there.")},
     {"Button2", QT_TRANSLATE_NOOP("Layout", "Stop"),
      QT_TRANSLATE_NOOP("Layout", "Stops the exchange once the unit on its way has arrived.")},
     {"TrackBar1", QT_TRANSLATE_NOOP("Layout", "milliseconds per step"),

@@ -22,6 +22,7 @@ int AnswerCommandLine(int argc, char** argv, const QString& program) {
   const QString offending = vcl::TerminalText(QByteArray::fromStdString(outcome.offending));
   switch (outcome.action) {
     case command_line::Action::Run:
+      ChosenSpeechRate = outcome.speechRate;
       return -1;
     case command_line::Action::ShowHelp:
       vcl::PrintText(stdout, messages::Help(program));

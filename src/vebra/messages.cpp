@@ -35,6 +35,14 @@ QString Help(const QString& program) {
                 "Options:\n"
                 "  -h, --help       show this help and exit\n"
                 "  -v, --version    show the version and exit\n"
+                "  --speech-rate WPM  the screen reader's speech rate in words a minute\n"
+                "                   (80 to 500), so that announcements keep pace with it;\n"
+                "                   without it Orca's own setting is read, else 150 is assumed\n"
+                "\n"
+                "Keys: Space presses the focused button; Tab moves between Start, Stop and\n"
+                "the slider; the arrow keys move the slider. N performs the next phase of the\n"
+                "run and waits, for going through a run one phase at a time; Start goes back\n"
+                "to the timed run, Stop ends the run at the end of its pass.\n"
                 "\n"))
              .arg(program) +
          Tr(kQtOptions);

@@ -9,6 +9,9 @@ bool Running = false;
 bool StopRequested = false;
 
 namespace {
+// Whether each group was last painted clLit, by TSignalGroup.
+bool groupLit[sgAckA + 1] = {};
+
 using Wire = TShape* TForm1::*;
 using Label = TLabel* TForm1::*;
 
@@ -48,12 +51,11 @@ static_assert(std::size(kGroups) == sgAckA + 1);
 
 const TSignalGroupMembers& GroupMembers(TSignalGroup group) { return kGroups[group]; }
 
-bool GroupLit(TSignalGroup group) {
-  return (Form1->*kGroups[group].wires.front())->Pen().Color() == clLit;
-}
+bool GroupLit(TSignalGroup group) { return groupLit[group]; }
 
 void PaintGroup(TSignalGroup group, TColor color) {
   const TSignalGroupMembers& members = kGroups[group];
+  groupLit[group] = color == clLit;
   for (Wire wire : members.wires) (Form1->*wire)->Pen().SetColor(color);
   for (Label label : members.labels) (Form1->*label)->Font().SetColor(color);
   for (Wire wire : members.wires) (Form1->*wire)->Repaint();
@@ -75,6 +77,14 @@ void InitTransfer() {
   PaintAllGroups(clDark);
   CpuCount = TotalCount;
   ShowCounts();
+}
+
+void ResetTransfer() {
+  Phase = 0;
+  Running = false;
+  StopRequested = false;
+  Form1->main->SetEnabled(false);
+  InitTransfer();
 }
 
 void StartTransfer() {

@@ -21,7 +21,8 @@ const TSignalGroupMembers& GroupMembers(TSignalGroup group);
 // A group's colour while its signal is active (lit), and while it is idle (dark).
 constexpr TColor clLit = vcl::clYellow;
 constexpr TColor clDark = vcl::clBlack;
-// Whether the group shows its signal active: its members are painted clLit.
+// Whether the group's signal is active: the last PaintGroup of it painted it clLit. The model
+// records it as it paints, so that whoever tells of the lesson reads it here, not from the wires.
 bool GroupLit(TSignalGroup group);
 
 // Sets the pen colour of every member wire, then the font colour of every member label, then
@@ -39,6 +40,9 @@ constexpr int TotalCount = 10;  // units in the system
 
 // All groups black, ten units on the CPU side, the displays showing it. Runs once from FormCreate.
 void InitTransfer();
+// The sequencer as the program starts it: the state at load (phase 0, neither running nor a Stop
+// pending, the step timer off), then InitTransfer. For a window that starts over, as tests do.
+void ResetTransfer();
 // Writes CpuCount and TotalCount - CpuCount to the two displays.
 void ShowCounts();
 // Start: ignored while running; otherwise begins a run at phase 0 and enables the step timer.

@@ -14,6 +14,7 @@
 #include "vcl/translate.h"
 
 TForm1* Form1 = nullptr;
+std::optional<int> ChosenSpeechRate;
 
 namespace {
 // Properties only some kinds of control have; the rest are common to every row.
@@ -141,7 +142,10 @@ void TForm1::ReadLayout(const layout::Tables& tables) {
   ReadControls(*this, tables.controls);
   ReadHints(*this, tables.hints);
   ReadAccessibleTexts(*this, tables.accessible);
-  Narrator = new TNarrator(*this);
+  const std::optional<int> rate =
+      TSpeechTiming::ListenerWordsPerMinute(ChosenSpeechRate, TSpeechTiming::OrcaSettingsFolder());
+  Narrator =
+      new TNarrator(*this, TSpeechTiming(rate.value_or(TSpeechTiming::kDefaultWordsPerMinute)));
 
   // The event bindings stored with the layout; the slider's is attached after its position is
   // set, so loading raises no change.
@@ -150,6 +154,7 @@ void TForm1::ReadLayout(const layout::Tables& tables) {
   Button2->SetOnClick([this](TObject* sender) { Button2Click(sender); });
   TrackBar1->SetOnChange([this](TObject* sender) { TrackBar1Change(sender); });
   main->SetOnTimer([this](TObject* sender) { mainTimer(sender); });
+  AddShortCut(Qt::Key_N, [this](TObject* sender) { NextPhaseKey(sender); });
 }
 
 // Each handler that moves the lesson on lets a screen reader hear what changed.
@@ -160,6 +165,8 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::Button1Click(TObject*) {
   StartTransfer();
+  // A run gone through by hand goes on by itself again.
+  if (Running) main->SetEnabled(true);
   Narrator->Update();
 }
 
@@ -174,6 +181,13 @@ void TForm1::TrackBar1Change(TObject*) {
 }
 
 void TForm1::mainTimer(TObject*) {
+  StepTransfer();
+  Narrator->Update();
+}
+
+void TForm1::NextPhaseKey(TObject*) {
+  StartTransfer();
+  main->SetEnabled(false);
   StepTransfer();
   Narrator->Update();
 }

@@ -2,6 +2,8 @@
 // speed slider and step timer, and the event handlers that tie them to the transfer sequencer.
 #pragma once
 
+#include <optional>
+
 #include "vcl/accessible.h"
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
@@ -70,6 +72,10 @@ class TForm1 : public vcl::TForm {
   void Button2Click(TObject* Sender);
   void TrackBar1Change(TObject* Sender);
   void mainTimer(TObject* Sender);
+  // The key for going through a run one phase at a time (N): performs the next phase, starting a
+  // run if none is in progress, and stops the step timer, so that the run waits for the next
+  // press. Start goes back to the timed run; Stop keeps its meaning.
+  void NextPhaseKey(TObject* Sender);
 
   // Sets the step timer's period to the slider's position, in milliseconds.
   void SetStepPeriod();
@@ -85,3 +91,6 @@ class TForm1 : public vcl::TForm {
 
 // The main window; set before its controls are created.
 extern TForm1* Form1;
+// The listener's speech rate in words a minute, where the user gave it (--speech-rate); read
+// when the window is created.
+extern std::optional<int> ChosenSpeechRate;

@@ -51,12 +51,8 @@ inline QRegion Uncovered(const vcl::TControl* c) {
 // the focus on the first control in tab order.
 inline void ResetToStartUp() {
   TForm1& form = MainWindow();
-  form.main->SetEnabled(false);
+  ResetTransfer();
   form.main->SetInterval(1000);
-  Running = false;
-  StopRequested = false;
-  Phase = 0;
-  InitTransfer();
   form.TrackBar1->SetPosition(1000);
   form.Narrator->Reset();
   form.FirstTabStop()->Widget()->setFocus(Qt::OtherFocusReason);

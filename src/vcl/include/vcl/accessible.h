@@ -13,10 +13,10 @@ class QAccessibleInterface;
 namespace vcl {
 
 enum class TAccessibleKind {
-  // Something that is on or off, like a lamp: its Checked state says which, and its name says it
-  // in words. Shown to assistive technology as a text whose name says it: screen readers read a
-  // checked state as "checked", not as "on", and each change of one sends them querying the
-  // element, which costs the program more than the change itself.
+  // Something that is on or off, like a lamp: its name says which, in words. Shown to assistive
+  // technology as a text, with no checked state: screen readers read one as "checked", not as
+  // "on", and each change of one sends them querying the element, which costs the program more
+  // than the change itself.
   Indicator,
   // A line of text that says something of the program; the accessible name is the text.
   Text,
@@ -46,9 +46,6 @@ class TAccessibleItem : public TComponent {
   // Where the element is drawn, in its parent's client coordinates; empty for a non-visual one.
   QRect BoundsRect() const { return bounds_; }
   void SetBounds(const QRect& bounds) { bounds_ = bounds; }
-  // An Indicator's state: on (true) or off; its name is what says it to assistive technology.
-  bool Checked() const { return checked_; }
-  void SetChecked(bool checked);
 
   // A Status line's news: makes a screen reader that listens speak `text` and show it in braille,
   // as news of this line, whatever has the focus. The text is shown as a notification inside the
@@ -74,7 +71,6 @@ class TAccessibleItem : public TComponent {
   QString name_;
   QString description_;
   QRect bounds_;
-  bool checked_ = false;
   QString news_;
   // Per part, owned by the platform's cache.
   mutable QAccessibleInterface* interfaces_[3] = {};
@@ -82,6 +78,11 @@ class TAccessibleItem : public TComponent {
 
   friend class TWinControl;
 };
+
+// A count that grows with each key pressed in the program's windows. A screen reader speaks the
+// name of each key pressed ("space") and cuts short what it was saying, which its listener hears
+// before anything the key's action makes the program announce.
+unsigned KeyPresses();
 
 // Lets the platform's accessibility bridge see the roles and accessible items of windowed
 // controls that hold graphic controls. Called by the library itself; calling it again does

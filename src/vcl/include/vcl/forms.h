@@ -36,6 +36,10 @@ class TForm : public TWinControl {
   void SetIcon(const QIcon& icon);
 
   void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
+  // Runs `handler` when `key` (a Qt::Key, pressed with no modifier) is pressed while the window is
+  // active, whichever of its controls has the focus. Keys the focused control uses itself (Space,
+  // the arrows, Tab) are not for this.
+  void AddShortCut(int key, TNotifyEvent handler);
   // A window with a frame, named by its caption.
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Window; }
 
