@@ -54,6 +54,7 @@ class Desktop : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(screen.Open()) << "these tests need an X server in DISPLAY";
+    ASSERT_TRUE(screen.WaitForWindowManager(20s)) << "no window manager frames a new window";
     const auto wm = kWindowManagers.find(Env("VEBRA_WINDOW_MANAGER"));
     ASSERT_NE(wm, kWindowManagers.end()) << "VEBRA_WINDOW_MANAGER names openbox or xfwm4";
     manager = wm->second;
