@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include "product.h"
 #include "vcl/translate.h"
 
 namespace messages {
@@ -42,7 +43,7 @@ QString Help(const QString& program) {
 
 QString Version(const QString& program) {
   return Tr(QT_TRANSLATE_NOOP("messages", "%1 %2\nCopyright (C) 2026 Vebra developers\n"))
-      .arg(program, QStringLiteral(VEBRA_VERSION));
+      .arg(program, QString::fromUtf8(product::kVersion));
 }
 
 QString UnknownOption(const QString& program, const QString& option) {
