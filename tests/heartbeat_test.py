@@ -52,6 +52,13 @@ class Heartbeat(unittest.TestCase):
         os.kill(int(run.stdout), signal.SIGTERM)
         self.assertEqual(run.returncode, 0)
 
+    def test_the_build_steps_are_left_out_of_the_notes_once_the_tests_have_begun(self):
+        run = heartbeat(0.3, "echo '[19/19] Linking'; echo '      Start  4: long'; sleep 1")
+        notes = run.stderr.decode().splitlines()
+        self.assertGreaterEqual(len(notes), 2, notes)
+        for note in notes:
+            self.assertRegex(note, r"^tests: still running, 0 min 0\d s, waiting for long$")
+
     def test_apt_status_lines_become_the_notes_progress_and_are_not_shown(self):
         run = heartbeat(0.3, "echo 'pmstatus:dpkg-exec:12.5:Running dpkg' >&2; echo shown >&2;"
                              "echo 'dlstatus:1:40.2:Retrieving file 3' >&2; sleep 1")
