@@ -20,8 +20,8 @@
 #   WRAP <command>...       a wrapper between the server and the executable, with its own "--"
 #                           (tests/with-wm openbox --, dbus-run-session -- tests/with-atspi)
 #   ENVIRONMENT <VAR=value>...  the entry's environment
-#   LABELS <label>...       ctest labels; "palette" marks the tests that scripts/test runs once
-#                           more on a dark palette
+#   LABELS <label>...       ctest labels; "palette" marks the tests that the test preset
+#                           release-dark runs once more on a dark palette
 #   PROPERTIES <prop> <value>...  any further test properties (RESOURCE_LOCK, TIMEOUT, ...)
 include_guard(GLOBAL)
 

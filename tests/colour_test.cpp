@@ -11,9 +11,7 @@
 #include <cmath>
 
 #include "support/main_window.h"
-
-using testing_support::MainWindow;
-using testing_support::ResetToStartUp;
+#include "support/main_window_test.h"
 
 namespace {
 
@@ -49,21 +47,14 @@ QRgb StrongestOnOutline(const QImage& image, const QRect& r, QRgb against) {
   return best;
 }
 
-class Colours : public ::testing::Test {
+class Colours : public testing_support::ActiveMainWindow {
  protected:
-  void SetUp() override {
-    ResetToStartUp();
-    form.Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
-  }
-  void TearDown() override { ResetToStartUp(); }
   // The widget drawn now, at one device pixel per logical pixel.
   static QImage Drawn(QWidget* widget) {
     QImage image(widget->size(), QImage::Format_RGB32);
     widget->render(&image);
     return image;
   }
-  TForm1& form = MainWindow();
 };
 
 TEST_F(Colours, CountDigitsAreGreyedInRgb109OnWhite) {

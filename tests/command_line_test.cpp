@@ -138,8 +138,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplayAndPrintWhatDesktopProgramsPrint) {
   ASSERT_TRUE(version.finished);
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.err.isEmpty()) << version.err.toStdString();
-  EXPECT_TRUE(version.out.startsWith(QStringLiteral("vebra " VEBRA_VERSION "\n")))
-      << version.out.toStdString();
+  // The version and the copyright line the build defines (the text is one of the translations').
+  EXPECT_EQ(version.out.toStdString(), "vebra " VEBRA_VERSION "\n" VEBRA_COPYRIGHT "\n");
   const Finished shortVersion = RunVebra({QStringLiteral("-v")});
   EXPECT_EQ(shortVersion.status, 0);
   EXPECT_EQ(shortVersion.out, version.out);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -106,6 +108,17 @@ class Desktop : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(screen.Open()) << "these tests need an X server in DISPLAY";
+    // The window manager's own start ends once it frames a window, which can take many seconds
+    // on a busy machine; the waits below are for what the program and the test do.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(screen.WaitForWindowManager(60s))
+        << "no window manager frames a new window; its log:\n"
+        << WindowManagerLog();
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (took > 1s)
+      std::printf("the window manager framed its first window after %lld ms\n",
+                  static_cast<long long>(
+                      std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     const auto wm = kWindowManagers.find(Env("VEBRA_WINDOW_MANAGER"));
     ASSERT_NE(wm, kWindowManagers.end()) << "VEBRA_WINDOW_MANAGER names openbox or xfwm4";
     manager = wm->second;
@@ -126,6 +139,13 @@ class Desktop : public ::testing::Test {
         },
         10s));
     ASSERT_TRUE(WaitUntil([&] { return ClientPixel(kReadyWire) == kBlack; }, 5s)) << "Ready wire";
+  }
+  // What the window manager has written to its log (tests/with-wm keeps it in the home folder).
+  static std::string WindowManagerLog() {
+    std::ifstream log(Env("HOME") + "/wm.log");
+    std::ostringstream text;
+    text << log.rdbuf();
+    return text.str();
   }
   void TearDown() override {
     if (program) {

@@ -7,6 +7,8 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
 
 SCRIPT = sys.argv.pop(1) if len(sys.argv) > 1 else sys.exit(__doc__)
@@ -49,6 +51,65 @@ class Heartbeat(unittest.TestCase):
         run = heartbeat(30, "sleep 300 & echo $!", timeout=100)
         os.kill(int(run.stdout), signal.SIGTERM)
         self.assertEqual(run.returncode, 0)
+
+    def test_the_build_steps_are_left_out_of_the_notes_once_the_tests_have_begun(self):
+        run = heartbeat(0.3, "echo '[19/19] Linking'; echo '      Start  4: long'; sleep 1")
+        notes = run.stderr.decode().splitlines()
+        self.assertGreaterEqual(len(notes), 2, notes)
+        for note in notes:
+            self.assertRegex(note, r"^tests: still running, 0 min 0\d s, waiting for long$")
+
+    def test_apt_status_lines_become_the_notes_progress_and_are_not_shown(self):
+        run = heartbeat(0.3, "echo 'pmstatus:dpkg-exec:12.5:Running dpkg' >&2; echo shown >&2;"
+                             "echo 'dlstatus:1:40.2:Retrieving file 3' >&2; sleep 1")
+        notes = run.stderr.decode().splitlines()
+        self.assertEqual(notes[0], "shown")
+        self.assertGreaterEqual(len(notes), 2, notes)
+        for note in notes[1:]:
+            self.assertRegex(note, r"^tests: still running, 0 min 0\d s, 40 % fetched$")
+
+    def test_a_logged_command_is_noted_with_its_build_step_and_its_log(self):
+        with tempfile.TemporaryDirectory() as folder:
+            log = os.path.join(folder, "build.log")
+            run = subprocess.run(
+                [SCRIPT, "--every", "0.3", "--log", log, "qt", "--", "sh", "-c",
+                 "echo '[3/400] Building x.o'; echo '[100/400] Building y.o' >&2; sleep 1"],
+                capture_output=True, timeout=60)
+            self.assertEqual(run.returncode, 0)
+            self.assertEqual(run.stdout, b"")
+            with open(log, "rb") as f:
+                self.assertEqual(f.read(), b"[3/400] Building x.o\n[100/400] Building y.o\n")
+            notes = run.stderr.decode().splitlines()
+            self.assertGreaterEqual(len(notes), 2, notes)
+            for note in notes:
+                self.assertRegex(note, r"^qt: still running, 0 min 0\d s, ")
+                self.assertTrue(note.endswith(f", step 100 of 400 (25 %) (log: {log})"), note)
+
+    def test_a_logged_command_that_fails_shows_its_errors(self):
+        with tempfile.TemporaryDirectory() as folder:
+            log = os.path.join(folder, "build.log")
+            run = subprocess.run(
+                [SCRIPT, "--log", log, "qt", "--", "sh", "-c",
+                 "echo compiling; echo 'x.cpp:1: error: no'; echo more; exit 4"],
+                capture_output=True, timeout=60)
+            self.assertEqual(run.returncode, 4)
+            self.assertEqual(run.stderr.decode().splitlines(),
+                             [f"qt: failed (exit status 4); from {log}:", "x.cpp:1: error: no"])
+
+    def test_a_wait_is_noted_with_the_progress_of_the_log_it_watches(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # The newest of the files matched is the one the other build writes now.
+            for name, text in (("fetch.log", "[1/2] old\n"), ("build.log", "[10/20] Linking\n")):
+                with open(os.path.join(folder, name), "w") as f:
+                    f.write(text + "building on\n")
+                time.sleep(0.05)
+            run = subprocess.run([SCRIPT, "--every", "0.3", "--watch", f"{folder}/nothing-*",
+                                  "--watch", f"{folder}/*.log", "waiting", "--",
+                                  "sleep", "1"], capture_output=True, timeout=60)
+            notes = run.stderr.decode().splitlines()
+            self.assertGreaterEqual(len(notes), 2, notes)
+            for note in notes:
+                self.assertRegex(note, r"^waiting: still running, 0 min 0\d s, step 10 of 20 \(50 %\)$")
 
 
 if __name__ == "__main__":

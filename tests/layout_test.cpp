@@ -20,6 +20,9 @@
 #include "support/palette.h"
 #include "support/pixels.h"
 
+using testing_support::kBlack;
+using testing_support::kGrey;
+using testing_support::kYellow;
 using testing_support::MainWindow;
 using testing_support::ResetToStartUp;
 using testing_support::Snapshot;
@@ -27,10 +30,6 @@ using testing_support::Uncovered;
 using testing_support::WindowRect;
 
 namespace {
-
-const QColor kBlack(0, 0, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kGray(128, 128, 128);
 
 TForm1& Window() {
   TForm1& form = MainWindow();
@@ -159,7 +158,7 @@ TEST(Drawing, GreyShowsBetweenTheElements) {
       {660, 140, 90, 36}   // between KB and ACK(b), right of the names
   };
   for (const QRect& r : greyAreas) {
-    EXPECT_TRUE(shot.AllOf(r, kGray)) << shot.FirstOther(r, kGray);
+    EXPECT_TRUE(shot.AllOf(r, kGrey)) << shot.FirstOther(r, kGrey);
   }
 }
 

@@ -8,22 +8,17 @@
 #include <QWheelEvent>
 
 #include "support/main_window.h"
+#include "support/main_window_test.h"
 
-using testing_support::MainWindow;
 using testing_support::ResetToStartUp;
 
 namespace {
 
-class PointerAndKeys : public ::testing::Test {
+class PointerAndKeys : public testing_support::ActiveMainWindow {
  protected:
-  void SetUp() override {
-    ResetToStartUp();
-    form.Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
-  }
   void TearDown() override {
     HideHintNow();
-    ResetToStartUp();
+    ActiveMainWindow::TearDown();
   }
 
   // Closes any hint at once (a hint closes on a wheel turn anywhere), so that what a probe finds
@@ -46,8 +41,6 @@ class PointerAndKeys : public ::testing::Test {
     QApplication::sendEvent(target, &help);
     return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
   }
-
-  TForm1& form = MainWindow();
 };
 
 // The designed places of the blocks (window coordinates) and the first word of their hints.

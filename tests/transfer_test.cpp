@@ -17,15 +17,14 @@
 #include "support/main_window.h"
 #include "support/pixels.h"
 
+using testing_support::kBlack;
+using testing_support::kYellow;
 using testing_support::MainWindow;
 using testing_support::PaintCounter;
 using testing_support::ResetToStartUp;
 using testing_support::Snapshot;
 
 namespace {
-
-const QColor kYellow(255, 255, 0);
-const QColor kBlack(0, 0, 0);
 
 // The window's control of this name; looked up once, as the window lives as long as the tests.
 vcl::TControl* Control(const char* name) {

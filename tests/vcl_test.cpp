@@ -33,6 +33,10 @@
 #include "vcl/timer.h"
 
 using namespace vcl;
+using testing_support::kBlack;
+using testing_support::kGrey;
+using testing_support::kWhite;
+using testing_support::kYellow;
 using testing_support::PaintCounter;
 using testing_support::Snapshot;
 
@@ -40,11 +44,6 @@ using testing_support::Snapshot;
 using FormFixture = testing_support::BareForm;
 
 namespace {
-
-const QColor kYellow(255, 255, 0);
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kGray(128, 128, 128);
 
 // Puts a form's window on `screen`, 20 pixels in from its corner.
 void MoveTo(TForm& form, QScreen* screen) {
@@ -272,7 +271,7 @@ TEST_F(LabelDrawing, TransparentShowsWhatLiesBeneathOpaqueFillsWithParentColour)
   const Snapshot shot(form->Widget());
   // The top-left pixel of an "I" box lies left of the glyph.
   EXPECT_EQ(shot.At(clear->Left(), clear->Top()), kYellow.rgb());
-  EXPECT_EQ(shot.At(opaque->Left(), opaque->Top()), kGray.rgb());
+  EXPECT_EQ(shot.At(opaque->Left(), opaque->Top()), kGrey.rgb());
   const QRect box(clear->Left(), clear->Top(), clear->Width(), clear->Height());
   EXPECT_LT(shot.Count(box, kYellow), box.width() * box.height()) << "the glyph is drawn";
 }

@@ -11,20 +11,14 @@
 
 #include "support/designed.h"
 #include "support/main_window.h"
+#include "support/main_window_test.h"
 
 using testing_support::MainWindow;
-using testing_support::ResetToStartUp;
 
 namespace {
 
-class Window : public ::testing::Test {
+class Window : public testing_support::ActiveMainWindow {
  protected:
-  void SetUp() override {
-    ResetToStartUp();
-    form.Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
-  }
-  void TearDown() override { ResetToStartUp(); }
   void Tick() { form.mainTimer(form.main); }
   QSlider* Slider() { return static_cast<QSlider*>(form.TrackBar1->Widget()); }
   // Where a part of the slider (groove, handle) is drawn now, in the slider's coordinates.
@@ -39,7 +33,6 @@ class Window : public ::testing::Test {
     option.tickPosition = Slider()->tickPosition();
     return Slider()->style()->subControlRect(QStyle::CC_Slider, &option, part, Slider());
   }
-  TForm1& form = MainWindow();
 };
 
 bool ReadyIsYellow() { return MainWindow().Shape4->Pen().Color() == vcl::clYellow; }

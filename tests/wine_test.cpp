@@ -368,8 +368,7 @@ TEST(WindowsFiles, VebraExeDeclaresWhatWindowsAppliesBeforeItRuns) {
   const unsigned characteristics = byte(pe + 24 + 70) | byte(pe + 24 + 71) << 8;
   EXPECT_TRUE(characteristics & 0x8000) << "IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE";
 
-  EXPECT_NE(exe.find(Utf16("LegalCopyright") + std::string(2, '\0') +
-                     Utf16("Copyright (C) 2026 Vebra developers")),
+  EXPECT_NE(exe.find(Utf16("LegalCopyright") + std::string(2, '\0') + Utf16(VEBRA_COPYRIGHT)),
             std::string::npos)
       << "the version information's copyright";
 }

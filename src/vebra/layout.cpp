@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <iterator>
 
+#include "product.h"
+
 namespace layout {
 
 namespace {
@@ -41,14 +43,9 @@ const FontSpec kFonts[] = {
     /* A39 */ {"MS Sans Serif", 39, vcl::TFontStyle::Bold, {"Liberation Sans", 100, 6}},
     /* D80 */ {"Monotype Corsiva", 80, vcl::TFontStyle::Bold, {"Liberation Serif", 100, 2}},
 };
-
-const FaceSource kFaces[] = {
-    {"Liberation Sans", "fonts-liberation2"},
-    {"Liberation Serif", "fonts-liberation2"},
-};
 }  // namespace
 
-std::span<const FaceSource> Faces() { return kFaces; }
+std::span<const FaceSource> Faces() { return product::kFaceSources; }
 
 void ApplyFont(FontCode code, vcl::TFont& font) {
   if (code == FontCode::Parent) return;

@@ -6,6 +6,7 @@
 #include <span>
 #include <variant>
 
+#include "product.h"
 #include "unit1.h"
 
 namespace layout {
@@ -18,11 +19,9 @@ enum class FontCode { Parent, F11, F11B, T21, H16, A32, A39, D80 };
 void ApplyFont(FontCode code, vcl::TFont& font);
 
 // A face that the fonts of the layout name, and the Debian package that provides it.
-struct FaceSource {
-  const char* face;
-  const char* package;
-};
-// Every face ApplyFont falls back on where the layout's own are missing, each once.
+using FaceSource = product::FaceSource;
+// Every face ApplyFont falls back on where the layout's own are missing, each once (the build's
+// list, which the suite checks against the fonts).
 std::span<const FaceSource> Faces();
 
 // Which member of TForm1 a row creates; the alternative also says which kind of control it is.

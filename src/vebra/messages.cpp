@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include "product.h"
+#include "qt_options.h"
 #include "vcl/translate.h"
 
 namespace messages {
@@ -11,19 +13,6 @@ namespace messages {
 namespace {
 QString Tr(const char* text) { return vcl::Translate("messages", text); }
 }  // namespace
-
-// Examples of Qt's own options; X11's -display is one only where Qt may run on X11.
-#ifdef Q_OS_WIN
-constexpr const char* kQtOptions =
-    QT_TRANSLATE_NOOP("messages",
-                      "Qt's standard options are accepted as well, such as -platform NAME,\n"
-                      "-style NAME and -reverse.\n");
-#else
-constexpr const char* kQtOptions =
-    QT_TRANSLATE_NOOP("messages",
-                      "Qt's standard options are accepted as well, such as -platform NAME,\n"
-                      "-style NAME, -display DISPLAY and -reverse.\n");
-#endif
 
 QString Help(const QString& program) {
   return Tr(QT_TRANSLATE_NOOP(
@@ -45,12 +34,12 @@ QString Help(const QString& program) {
                 "to the timed run, Stop ends the run at the end of its pass.\n"
                 "\n"))
              .arg(program) +
-         Tr(kQtOptions);
+         Tr(QtOptions());
 }
 
 QString Version(const QString& program) {
   return Tr(QT_TRANSLATE_NOOP("messages", "%1 %2\nCopyright (C) 2026 Vebra developers\n"))
-      .arg(program, QStringLiteral(VEBRA_VERSION));
+      .arg(program, QString::fromUtf8(product::kVersion));
 }
 
 QString UnknownOption(const QString& program, const QString& option) {

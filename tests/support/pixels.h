@@ -10,6 +10,12 @@
 
 namespace testing_support {
 
+// The colours the drawing is checked for.
+inline const QColor kBlack(0, 0, 0);        // an idle wire, a pen's default
+inline const QColor kYellow(255, 255, 0);   // a lit wire
+inline const QColor kGrey(128, 128, 128);   // clGray, the window's background
+inline const QColor kWhite(255, 255, 255);  // clWhite, a brush's default
+
 // What the widget and its children look like now, as drawn by their paint code.
 class Snapshot {
  public:

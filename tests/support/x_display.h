@@ -139,6 +139,24 @@ class XDisplay {
     return panel;
   }
 
+  // Whether a window manager manages the windows mapped on this server, within `limit`: a probe
+  // window, mapped, is framed by it (reparented away from the root). A window manager announces
+  // itself on the root window before it has loaded its settings and theme and taken the windows
+  // already there; until then a window mapped, and the struts and size hints it carries, wait
+  // unseen, which on a busy machine can take seconds.
+  bool WaitForWindowManager(std::chrono::milliseconds limit) {
+    const Window probe = XCreateSimpleWindow(display_, Root(), 0, 0, 64, 64, 0, 0, 0);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    XSetWMNormalHints(display_, probe, &hints);
+    XMapWindow(display_, probe);
+    XSync(display_, False);
+    const bool framed = WaitUntil([&] { return Parent(probe) != Root(); }, limit);
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return framed;
+  }
+
   // The viewable client window titled `title`, searched through the whole tree.
   std::optional<Window> Find(const char* title) { return Find(Root(), title); }
   // The same, once it is there within `limit`.
@@ -322,6 +340,13 @@ class XDisplay {
 
  private:
   Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
+  // The parent of `w`, or the root where it cannot be read.
+  Window Parent(Window w) {
+    Window root = Root(), parent = root, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, w, &root, &parent, &children, &count) && children) XFree(children);
+    return parent;
+  }
   void SetCardinals(Window w, const char* name, Atom type, const long* values, int count) {
     XChangeProperty(display_, w, Intern(name), type, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(values), count);
