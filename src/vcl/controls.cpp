@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QToolTip>
 #include <algorithm>
@@ -98,6 +99,11 @@ TComponent* TComponent::FindComponent(const QString& name) const {
 
 namespace {
 unsigned long long g_changeClock = 0;
+
+// The window a graphic control is drawn in, or nullptr while it has no parent.
+QWidget* ParentWindow(const TControl& control) {
+  return control.Parent() ? control.Parent()->Widget() : nullptr;
+}
 }  // namespace
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
@@ -169,8 +175,61 @@ void TControl::Repaint() {
   while (root->parent_) root = root->parent_;
   // A graphic control's every change goes through Invalidate; windowed ones change inside Qt.
   if (!IsWindowed() && changedAt_ <= root->drawnAt_) return;  // drawn by an earlier redraw
+  if (TRepaintBatch::Open()) {
+    TRepaintBatch::Hold(*root, *this);
+    return;
+  }
   RepaintNow();
   root->drawnAt_ = ++g_changeClock;
+}
+
+// A window whose immediate redraw waits for the batch to end: the areas the held Repaint calls
+// would have drawn, in the window's coordinates.
+struct TRepaintBatch::Held {
+  TControl* root;
+  QPointer<QWidget> window;  // the root's own: while it lives, so does the root
+  QRegion area;
+};
+
+int TRepaintBatch::depth_ = 0;
+
+std::vector<TRepaintBatch::Held>& TRepaintBatch::HeldWindows() {
+  static std::vector<Held> held;
+  return held;
+}
+
+TRepaintBatch::TRepaintBatch() { ++depth_; }
+
+TRepaintBatch::~TRepaintBatch() {
+  if (--depth_ > 0) return;
+  // Taken off first: nothing drawn from here can be held again.
+  std::vector<Held> held = std::move(HeldWindows());
+  HeldWindows().clear();
+  for (const Held& h : held) {
+    if (!h.window) continue;
+    h.window->repaint(h.area);
+    h.root->drawnAt_ = ++g_changeClock;
+  }
+}
+
+void TRepaintBatch::Hold(TControl& root, const TControl& control) {
+  // A control outside any window has nothing on the screen to draw.
+  if (!root.IsWindowed()) return;
+  QWidget* window = static_cast<TWinControl&>(root).Widget();
+  QRect area;
+  if (control.IsWindowed()) {
+    const QWidget* own = static_cast<const TWinControl&>(control).Widget();
+    area = QRect(own->mapTo(window, QPoint(0, 0)), own->size());
+  } else if (const QWidget* parent = ParentWindow(control)) {
+    area = control.BoundsRect().translated(parent->mapTo(window, QPoint(0, 0)));
+  }
+  std::vector<Held>& held = HeldWindows();
+  const auto known =
+      std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.root == &root; });
+  if (known != held.end())
+    known->area += area;
+  else
+    held.push_back({&root, window, QRegion(area)});
 }
 
 void TControl::Invalidate() {
@@ -183,13 +242,6 @@ void TControl::FontChanged() { Invalidate(); }
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 
 bool TGraphicControl::Covers(const QPoint&) const { return true; }
-
-namespace {
-// The window a graphic control is drawn in, or nullptr while it has no parent.
-QWidget* ParentWindow(const TControl& control) {
-  return control.Parent() ? control.Parent()->Widget() : nullptr;
-}
-}  // namespace
 
 TGraphicControl::~TGraphicControl() {
   if (QWidget* window = ParentWindow(*this)) window->update(BoundsRect());

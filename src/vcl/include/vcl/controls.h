@@ -105,6 +105,7 @@ class TControl : public TComponent {
   // Draws the control at once, inside this call, if it changed since its window was last drawn:
   // on return the screen shows its current state. One immediate redraw draws every pending
   // change of the window, so a series of Repaint calls after a series of changes draws once.
+  // While a TRepaintBatch is open the redraw is held back until the batch ends (see there).
   void Repaint();
   // Asks for a redraw when the event loop next runs.
   void Invalidate();
@@ -138,6 +139,34 @@ class TControl : public TComponent {
   unsigned long long drawnAt_ = 0;
 
   friend class TWinControl;
+  friend class TRepaintBatch;
+};
+
+// Gathers the immediate redraws asked for while it lives into one: Repaint then only notes the
+// control's window, and when the outermost batch ends each window noted is drawn at once, every
+// pending change of it in one redraw and one transfer to the screen. An event handler that makes
+// several changes, each followed by Repaint, opens one around them, so that the screen shows
+// them all, together, before the handler returns. No event is handled while a batch is open, as
+// long as nothing inside it runs an event loop of its own (a modal dialog, processEvents): keep
+// that out of it, since what such a loop handled would see the screen before the changes.
+class TRepaintBatch {
+ public:
+  TRepaintBatch();
+  ~TRepaintBatch();
+  TRepaintBatch(const TRepaintBatch&) = delete;
+  TRepaintBatch& operator=(const TRepaintBatch&) = delete;
+
+  // Whether a batch is open, so that Repaint waits for it.
+  static bool Open() { return depth_ > 0; }
+
+ private:
+  // Notes the immediate redraw `control` asks for in the window of `root`, its topmost parent.
+  static void Hold(TControl& root, const TControl& control);
+  struct Held;
+  static std::vector<Held>& HeldWindows();
+  static int depth_;
+
+  friend class TControl;
 };
 
 // A control without a window of its own. Its parent draws it, in its place among the parent's
