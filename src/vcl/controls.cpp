@@ -175,10 +175,7 @@ void TControl::Repaint() {
   while (root->parent_) root = root->parent_;
   // A graphic control's every change goes through Invalidate; windowed ones change inside Qt.
   if (!IsWindowed() && changedAt_ <= root->drawnAt_) return;  // drawn by an earlier redraw
-  if (TRepaintBatch::Open()) {
-    TRepaintBatch::Hold(*root, *this);
-    return;
-  }
+  if (HoldRedraw(QRect(0, 0, width_, height_))) return;
   RepaintNow();
   root->drawnAt_ = ++g_changeClock;
 }
@@ -212,29 +209,39 @@ TRepaintBatch::~TRepaintBatch() {
   }
 }
 
-void TRepaintBatch::Hold(TControl& root, const TControl& control) {
+bool TRepaintBatch::Hold(const TControl& control, const QRect& area) {
+  const TControl* root = &control;
+  while (root->parent_) root = root->parent_;
   // A control outside any window has nothing on the screen to draw.
-  if (!root.IsWindowed()) return;
-  QWidget* window = static_cast<TWinControl&>(root).Widget();
-  QRect area;
+  if (!root->IsWindowed()) return false;
+  QWidget* window = static_cast<const TWinControl*>(root)->Widget();
+  QRect inWindow;
   if (control.IsWindowed()) {
     const QWidget* own = static_cast<const TWinControl&>(control).Widget();
-    area = QRect(own->mapTo(window, QPoint(0, 0)), own->size());
+    inWindow = area.translated(own->mapTo(window, QPoint(0, 0)));
   } else if (const QWidget* parent = ParentWindow(control)) {
-    area = control.BoundsRect().translated(parent->mapTo(window, QPoint(0, 0)));
+    inWindow =
+        area.translated(control.BoundsRect().topLeft() + parent->mapTo(window, QPoint(0, 0)));
+  } else {
+    return false;
   }
   std::vector<Held>& held = HeldWindows();
   const auto known =
-      std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.root == &root; });
+      std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.root == root; });
   if (known != held.end())
-    known->area += area;
+    known->area += inWindow;
   else
-    held.push_back({&root, window, QRegion(area)});
+    held.push_back({const_cast<TControl*>(root), window, QRegion(inWindow)});
+  return true;
+}
+
+bool TControl::HoldRedraw(const QRect& area) {
+  return TRepaintBatch::Open() && TRepaintBatch::Hold(*this, area);
 }
 
 void TControl::Invalidate() {
   changedAt_ = ++g_changeClock;
-  InvalidateArea();
+  if (!HoldRedraw(QRect(0, 0, width_, height_))) InvalidateArea();
 }
 
 void TControl::FontChanged() { Invalidate(); }

@@ -185,7 +185,8 @@ void TEdit::SetText(const QString& text) {
   edit_->setAttribute(Qt::WA_UpdatesDisabled, true);
   edit_->setText(text_);
   edit_->setAttribute(Qt::WA_UpdatesDisabled, false);
-  edit_->update(static_cast<const LineEdit*>(edit_)->TextArea());
+  const QRect area = static_cast<const LineEdit*>(edit_)->TextArea();
+  if (!HoldRedraw(area)) edit_->update(area);
 }
 
 void TEdit::SetEnabled(bool enabled) {

@@ -107,7 +107,7 @@ class TControl : public TComponent {
   // change of the window, so a series of Repaint calls after a series of changes draws once.
   // While a TRepaintBatch is open the redraw is held back until the batch ends (see there).
   void Repaint();
-  // Asks for a redraw when the event loop next runs.
+  // Asks for a redraw when the event loop next runs, or when the open TRepaintBatch ends.
   void Invalidate();
 
   virtual bool IsWindowed() const = 0;
@@ -124,6 +124,9 @@ class TControl : public TComponent {
   // The immediate and the deferred redraw of the control's own area.
   virtual void RepaintNow() = 0;
   virtual void InvalidateArea() = 0;
+  // While a TRepaintBatch is open: has `area` (the control's own coordinates) drawn when it ends,
+  // and returns true. Otherwise returns false: the caller asks for the redraw itself.
+  bool HoldRedraw(const QRect& area);
 
  private:
   TWinControl* parent_ = nullptr;
@@ -142,9 +145,10 @@ class TControl : public TComponent {
   friend class TRepaintBatch;
 };
 
-// Gathers the immediate redraws asked for while it lives into one: Repaint then only notes the
-// control's window, and when the outermost batch ends each window noted is drawn at once, every
-// pending change of it in one redraw and one transfer to the screen. An event handler that makes
+// Gathers the redraws asked for while it lives into one: Repaint and Invalidate then only note
+// the area in the control's window, and when the outermost batch ends each window noted is drawn
+// at once, every change of it in one redraw and one transfer to the screen, with no redraw left
+// for the event loop. An event handler that makes
 // several changes, each followed by Repaint, opens one around them, so that the screen shows
 // them all, together, before the handler returns. No event is handled while a batch is open, as
 // long as nothing inside it runs an event loop of its own (a modal dialog, processEvents): keep
@@ -160,8 +164,9 @@ class TRepaintBatch {
   static bool Open() { return depth_ > 0; }
 
  private:
-  // Notes the immediate redraw `control` asks for in the window of `root`, its topmost parent.
-  static void Hold(TControl& root, const TControl& control);
+  // Notes `area` of `control` (its own coordinates) for the redraw of its window; false where
+  // the control is in no window.
+  static bool Hold(const TControl& control, const QRect& area);
   struct Held;
   static std::vector<Held>& HeldWindows();
   static int depth_;
