@@ -189,13 +189,16 @@ struct TRepaintBatch::Held {
 };
 
 int TRepaintBatch::depth_ = 0;
+unsigned long long TRepaintBatch::number_ = 0;
 
 std::vector<TRepaintBatch::Held>& TRepaintBatch::HeldWindows() {
   static std::vector<Held> held;
   return held;
 }
 
-TRepaintBatch::TRepaintBatch() { ++depth_; }
+TRepaintBatch::TRepaintBatch() {
+  if (depth_++ == 0) ++number_;
+}
 
 TRepaintBatch::~TRepaintBatch() {
   if (--depth_ > 0) return;
@@ -210,6 +213,9 @@ TRepaintBatch::~TRepaintBatch() {
 }
 
 bool TRepaintBatch::Hold(const TControl& control, const QRect& area) {
+  // A control that changes and is then repainted asks twice for the same area.
+  const bool whole = area == QRect(0, 0, control.width_, control.height_);
+  if (whole && control.heldIn_ == number_) return true;
   const TControl* root = &control;
   while (root->parent_) root = root->parent_;
   // A control outside any window has nothing on the screen to draw.
@@ -225,6 +231,7 @@ bool TRepaintBatch::Hold(const TControl& control, const QRect& area) {
   } else {
     return false;
   }
+  if (whole) control.heldIn_ = number_;
   std::vector<Held>& held = HeldWindows();
   const auto known =
       std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.root == root; });

@@ -140,6 +140,8 @@ class TControl : public TComponent {
   // root control) when the whole window was last drawn at once.
   unsigned long long changedAt_ = 0;
   unsigned long long drawnAt_ = 0;
+  // The repaint batch that holds the redraw of the whole control, by its number.
+  mutable unsigned long long heldIn_ = 0;
 
   friend class TWinControl;
   friend class TRepaintBatch;
@@ -170,6 +172,7 @@ class TRepaintBatch {
   struct Held;
   static std::vector<Held>& HeldWindows();
   static int depth_;
+  static unsigned long long number_;  // of the outermost batch open, or of the last one
 
   friend class TControl;
 };
