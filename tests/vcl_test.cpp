@@ -387,6 +387,39 @@ TEST_F(WindowedControls, EditDrawsAsTheStylesLineEditAndANewTextLeavesTheFrame) 
   }
 }
 
+// The windows inside the form are drawn by a batch too: a new text of an edit in a panel, beside
+// a wire of the form, is on the screen when the batch ends, as the edit draws it afresh.
+TEST_F(WindowedControls, ABatchDrawsTheWindowsInsideTheFormAsWell) {
+  auto* panel = new TPanel(form.get());
+  panel->SetParent(form.get());
+  panel->SetBounds(5, 40, 150, 60);
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(panel);
+  edit->SetBounds(10, 10, 65, 21);
+  edit->SetText("10");
+  auto* wire = new TShape(form.get());
+  wire->SetParent(form.get());
+  wire->SetBounds(10, 10, 100, 3);
+  wire->Pen().SetWidth(10);
+  ShowAndSettle();
+  const QRect box(15, 50, 65, 21);  // the edit, in the form
+  const auto onScreen = [&] {
+    return form->Widget()->screen()->grabWindow(form->Widget()->winId()).toImage();
+  };
+  const QImage before = onScreen().copy(box);
+  {
+    TRepaintBatch batch;
+    wire->Pen().SetColor(clYellow);
+    wire->Repaint();
+    edit->SetText("9");
+  }
+  const QImage held = onScreen();
+  EXPECT_EQ(Snapshot(held).At(50, 11), kYellow.rgb());
+  EXPECT_NE(held.copy(box), before) << "the new text is not on the screen";
+  edit->Widget()->repaint();
+  EXPECT_EQ(held.copy(box), onScreen().copy(box)) << "unlike the edit drawn afresh";
+}
+
 TEST_F(WindowedControls, ButtonRaisesOnClickForMouseAndSpace) {
   auto* button = new TButton(form.get());
   button->SetParent(form.get());

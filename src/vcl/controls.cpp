@@ -180,11 +180,13 @@ void TControl::Repaint() {
   root->drawnAt_ = ++g_changeClock;
 }
 
-// A window whose immediate redraw waits for the batch to end: the areas the held Repaint calls
-// would have drawn, in the window's coordinates.
+// A window whose redraw waits for the batch to end: the areas the held calls would have drawn, in
+// its coordinates. Each window of a control that draws itself is noted on its own, since Qt's
+// redraw of an outer window leaves out the inner windows that fill themselves.
 struct TRepaintBatch::Held {
   TControl* root;
-  QPointer<QWidget> window;  // the root's own: while it lives, so does the root
+  QPointer<QWidget> rootWindow;  // while it lives, so does the root
+  QPointer<QWidget> window;
   QRegion area;
 };
 
@@ -205,8 +207,17 @@ TRepaintBatch::~TRepaintBatch() {
   // Taken off first: nothing drawn from here can be held again.
   std::vector<Held> held = std::move(HeldWindows());
   HeldWindows().clear();
-  for (const Held& h : held) {
-    if (!h.window) continue;
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    const Held& h = held[i];
+    if (!h.window || !h.rootWindow) continue;
+    // Every window of a root but the last is only marked; the last one's immediate redraw then
+    // draws them all, in one pass, and sends them to the screen at once.
+    const bool last = std::none_of(held.begin() + static_cast<std::ptrdiff_t>(i) + 1, held.end(),
+                                   [&](const Held& later) { return later.root == h.root; });
+    if (!last) {
+      h.window->update(h.area);
+      continue;
+    }
     h.window->repaint(h.area);
     h.root->drawnAt_ = ++g_changeClock;
   }
@@ -220,25 +231,26 @@ bool TRepaintBatch::Hold(const TControl& control, const QRect& area) {
   while (root->parent_) root = root->parent_;
   // A control outside any window has nothing on the screen to draw.
   if (!root->IsWindowed()) return false;
-  QWidget* window = static_cast<const TWinControl*>(root)->Widget();
+  QWidget* window = nullptr;
   QRect inWindow;
   if (control.IsWindowed()) {
-    const QWidget* own = static_cast<const TWinControl&>(control).Widget();
-    inWindow = area.translated(own->mapTo(window, QPoint(0, 0)));
-  } else if (const QWidget* parent = ParentWindow(control)) {
-    inWindow =
-        area.translated(control.BoundsRect().topLeft() + parent->mapTo(window, QPoint(0, 0)));
+    window = static_cast<const TWinControl&>(control).Widget();
+    inWindow = area;
+  } else if ((window = ParentWindow(control)) != nullptr) {
+    inWindow = area.translated(control.BoundsRect().topLeft());
   } else {
     return false;
   }
   if (whole) control.heldIn_ = number_;
   std::vector<Held>& held = HeldWindows();
   const auto known =
-      std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.root == root; });
-  if (known != held.end())
+      std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.window == window; });
+  if (known != held.end()) {
     known->area += inWindow;
-  else
-    held.push_back({const_cast<TControl*>(root), window, QRegion(inWindow)});
+  } else {
+    held.push_back({const_cast<TControl*>(root), static_cast<const TWinControl*>(root)->Widget(),
+                    window, QRegion(inWindow)});
+  }
   return true;
 }
 
