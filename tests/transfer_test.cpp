@@ -4,6 +4,7 @@
 // design written out in support/designed.h.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QImage>
 #include <QRegion>
@@ -248,9 +249,25 @@ TEST_F(Sequencer, RunFollowsTheTraceTickByTick) {
   ASSERT_EQ(ScreenGroups(OnScreen()), "") << "the start is on the screen";
   for (const TraceRow& row : kTrace) {
     ASSERT_EQ(Phase, row.phasePerformed) << "before tick " << row.tick;
+    PaintCounter paints(form.Widget());
     Tick();
     // What the tick left on the screen before it returned, read with no event processing.
-    EXPECT_EQ(ScreenGroups(OnScreen()), row.yellow) << "on the screen after tick " << row.tick;
+    const Snapshot shown = OnScreen();
+    EXPECT_EQ(ScreenGroups(shown), row.yellow) << "on the screen after tick " << row.tick;
+    // However many groups and counts it changed: one redraw, and none left for the event loop.
+    EXPECT_EQ(paints.count, 1) << "redraws of the window in tick " << row.tick;
+    QApplication::processEvents();
+    EXPECT_EQ(paints.count, 1) << "redraws of the window after tick " << row.tick;
+    // The counts on the screen are the boxes as they draw themselves afresh.
+    for (vcl::TEdit* box : {form.Edit1, form.Edit2}) box->Widget()->repaint();
+    const Snapshot fresh = OnScreen();
+    for (const vcl::TEdit* box : {form.Edit1, form.Edit2}) {
+      const QWidget* w = box->Widget();
+      const qreal ratio = w->devicePixelRatioF();
+      const QRect r(w->mapTo(form.Widget(), QPoint(0, 0)) * ratio, w->size() * ratio);
+      EXPECT_EQ(shown.Image().copy(r), fresh.Image().copy(r))
+          << box->Name().toStdString() << " on the screen after tick " << row.tick;
+    }
     EXPECT_EQ(YellowGroups(), row.yellow) << "tick " << row.tick;
     EXPECT_EQ(form.Edit1->Text().toStdString(), row.cpu) << "tick " << row.tick;
     EXPECT_EQ(form.Edit2->Text().toStdString(), row.object) << "tick " << row.tick;

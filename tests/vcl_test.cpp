@@ -8,9 +8,11 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -153,6 +155,46 @@ TEST_F(ShapeDrawing, RepaintPutsTheNewColourOnTheScreenBeforeItReturns) {
   EXPECT_EQ(onScreen(), kBlack.rgb()) << "the colour change alone must wait for a redraw";
   s->Repaint();
   EXPECT_EQ(onScreen(), kYellow.rgb());
+}
+
+TEST_F(ShapeDrawing, ABatchPutsItsChangesOnTheScreenTogetherWhenTheOutermostEnds) {
+  TShape* wires[2] = {new TShape(form.get()), new TShape(form.get())};
+  for (int i = 0; i < 2; ++i) {
+    wires[i]->SetParent(form.get());
+    wires[i]->SetBounds(10, 10 + 30 * i, 100, 3);
+    wires[i]->Pen().SetWidth(10);
+  }
+  ShowAndSettle();
+  QScreen* screen = form->Widget()->screen();
+  const auto onScreen = [&](int wire) {
+    return Snapshot(screen->grabWindow(form->Widget()->winId()).toImage()).At(50, 11 + 30 * wire);
+  };
+  PaintCounter paints(form->Widget());
+  {
+    TRepaintBatch outer;
+    wires[0]->Pen().SetColor(clYellow);
+    wires[0]->Repaint();
+    {
+      TRepaintBatch inner;
+      wires[1]->Pen().SetColor(clYellow);
+      wires[1]->Repaint();
+    }
+    EXPECT_EQ(paints.count, 0) << "held until the outermost batch ends";
+    EXPECT_EQ(onScreen(0), kBlack.rgb());
+    EXPECT_EQ(onScreen(1), kBlack.rgb());
+  }
+  EXPECT_EQ(paints.count, 1) << "both in one redraw";
+  EXPECT_EQ(onScreen(0), kYellow.rgb());
+  EXPECT_EQ(onScreen(1), kYellow.rgb());
+  QApplication::processEvents();
+  EXPECT_EQ(paints.count, 1) << "nothing left for the event loop";
+  {
+    TRepaintBatch batch;
+    wires[1]->Pen().SetColor(clBlack);  // no Repaint: drawn when the batch ends all the same
+  }
+  EXPECT_EQ(paints.count, 2);
+  EXPECT_EQ(onScreen(1), kBlack.rgb());
+  EXPECT_EQ(onScreen(0), kYellow.rgb());
 }
 
 TEST_F(ShapeDrawing, WritingTheValueAlreadyHeldCausesNoRedraw) {
@@ -341,6 +383,97 @@ TEST_F(WindowedControls, DisabledEditIsWindowColouredGreyedAndTakesNoFocus) {
   EXPECT_EQ(shot.At(edit->Width() - 4, edit->Height() / 2), testing_support::BoxColor().rgb());
   EXPECT_NE(line->palette().color(QPalette::Disabled, QPalette::Text),
             line->palette().color(QPalette::Active, QPalette::Text));
+}
+
+namespace {
+// The areas a widget's paint events draw.
+class PaintedArea : public QObject {
+ public:
+  explicit PaintedArea(QWidget* w) { w->installEventFilter(this); }
+  QRegion area;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) area += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+}  // namespace
+
+// An edit draws as Qt's own line edit with the same properties, drawn by the style, whether the
+// whole box is drawn or, after a new text, the area inside its frame alone.
+TEST_F(WindowedControls, EditDrawsAsTheStylesLineEditAndANewTextLeavesTheFrame) {
+  for (const bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    SetUp();
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 10, 65, 21);
+    edit->SetEnabled(enabled);
+    edit->SetText("10");
+    auto* own = static_cast<QLineEdit*>(edit->Widget());
+    QLineEdit plain(form->Widget());
+    plain.setGeometry(10, 50, 65, 21);
+    plain.setPalette(own->palette());
+    plain.setFont(own->font());
+    plain.setFocusPolicy(Qt::NoFocus);
+    plain.setEnabled(enabled);
+    plain.setText("10");
+    form->Widget()->setFocus();
+    ShowAndSettle();
+    const auto sameOnScreen = [&] {
+      const QImage shot = form->Widget()->screen()->grabWindow(form->Widget()->winId()).toImage();
+      int differing = 0;
+      for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 65; ++x)
+          differing += shot.pixel(10 + x, 10 + y) != shot.pixel(10 + x, 50 + y);
+      return differing;
+    };
+    EXPECT_EQ(sameOnScreen(), 0) << "pixels unlike the style's line edit, as first drawn";
+    PaintedArea painted(own);
+    edit->SetText("9");
+    plain.setText("9");
+    QApplication::processEvents();
+    EXPECT_FALSE(painted.area.isEmpty());
+    const QRegion frame = QRegion(own->rect()) - own->rect().adjusted(1, 1, -1, -1);
+    EXPECT_TRUE((painted.area & frame).isEmpty()) << "the frame was drawn again";
+    EXPECT_EQ(sameOnScreen(), 0) << "pixels unlike the style's line edit, after a new text";
+    plain.setParent(nullptr);
+    form.reset();
+  }
+}
+
+// The windows inside the form are drawn by a batch too: a new text of an edit in a panel, beside
+// a wire of the form, is on the screen when the batch ends, as the edit draws it afresh.
+TEST_F(WindowedControls, ABatchDrawsTheWindowsInsideTheFormAsWell) {
+  auto* panel = new TPanel(form.get());
+  panel->SetParent(form.get());
+  panel->SetBounds(5, 40, 150, 60);
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(panel);
+  edit->SetBounds(10, 10, 65, 21);
+  edit->SetText("10");
+  auto* wire = new TShape(form.get());
+  wire->SetParent(form.get());
+  wire->SetBounds(10, 10, 100, 3);
+  wire->Pen().SetWidth(10);
+  ShowAndSettle();
+  const QRect box(15, 50, 65, 21);  // the edit, in the form
+  const auto onScreen = [&] {
+    return form->Widget()->screen()->grabWindow(form->Widget()->winId()).toImage();
+  };
+  const QImage before = onScreen().copy(box);
+  {
+    TRepaintBatch batch;
+    wire->Pen().SetColor(clYellow);
+    wire->Repaint();
+    edit->SetText("9");
+  }
+  const QImage held = onScreen();
+  EXPECT_EQ(Snapshot(held).At(50, 11), kYellow.rgb());
+  EXPECT_NE(held.copy(box), before) << "the new text is not on the screen";
+  edit->Widget()->repaint();
+  EXPECT_EQ(held.copy(box), onScreen().copy(box)) << "unlike the edit drawn afresh";
 }
 
 TEST_F(WindowedControls, ButtonRaisesOnClickForMouseAndSpace) {

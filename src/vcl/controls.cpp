@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QToolTip>
 #include <algorithm>
@@ -98,6 +99,11 @@ TComponent* TComponent::FindComponent(const QString& name) const {
 
 namespace {
 unsigned long long g_changeClock = 0;
+
+// The window a graphic control is drawn in, or nullptr while it has no parent.
+QWidget* ParentWindow(const TControl& control) {
+  return control.Parent() ? control.Parent()->Widget() : nullptr;
+}
 }  // namespace
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
@@ -169,13 +175,92 @@ void TControl::Repaint() {
   while (root->parent_) root = root->parent_;
   // A graphic control's every change goes through Invalidate; windowed ones change inside Qt.
   if (!IsWindowed() && changedAt_ <= root->drawnAt_) return;  // drawn by an earlier redraw
+  if (HoldRedraw(QRect(0, 0, width_, height_))) return;
   RepaintNow();
   root->drawnAt_ = ++g_changeClock;
 }
 
+// A window whose redraw waits for the batch to end: the areas the held calls would have drawn, in
+// its coordinates. Each window of a control that draws itself is noted on its own, since Qt's
+// redraw of an outer window leaves out the inner windows that fill themselves.
+struct TRepaintBatch::Held {
+  TControl* root;
+  QPointer<QWidget> rootWindow;  // while it lives, so does the root
+  QPointer<QWidget> window;
+  QRegion area;
+};
+
+int TRepaintBatch::depth_ = 0;
+unsigned long long TRepaintBatch::number_ = 0;
+
+std::vector<TRepaintBatch::Held>& TRepaintBatch::HeldWindows() {
+  static std::vector<Held> held;
+  return held;
+}
+
+TRepaintBatch::TRepaintBatch() {
+  if (depth_++ == 0) ++number_;
+}
+
+TRepaintBatch::~TRepaintBatch() {
+  if (--depth_ > 0) return;
+  // Taken off first: nothing drawn from here can be held again.
+  std::vector<Held> held = std::move(HeldWindows());
+  HeldWindows().clear();
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    const Held& h = held[i];
+    if (!h.window || !h.rootWindow) continue;
+    // Every window of a root but the last is only marked; the last one's immediate redraw then
+    // draws them all, in one pass, and sends them to the screen at once.
+    const bool last = std::none_of(held.begin() + static_cast<std::ptrdiff_t>(i) + 1, held.end(),
+                                   [&](const Held& later) { return later.root == h.root; });
+    if (!last) {
+      h.window->update(h.area);
+      continue;
+    }
+    h.window->repaint(h.area);
+    h.root->drawnAt_ = ++g_changeClock;
+  }
+}
+
+bool TRepaintBatch::Hold(const TControl& control, const QRect& area) {
+  // A control that changes and is then repainted asks twice for the same area.
+  const bool whole = area == QRect(0, 0, control.width_, control.height_);
+  if (whole && control.heldIn_ == number_) return true;
+  const TControl* root = &control;
+  while (root->parent_) root = root->parent_;
+  // A control outside any window has nothing on the screen to draw.
+  if (!root->IsWindowed()) return false;
+  QWidget* window = nullptr;
+  QRect inWindow;
+  if (control.IsWindowed()) {
+    window = static_cast<const TWinControl&>(control).Widget();
+    inWindow = area;
+  } else if ((window = ParentWindow(control)) != nullptr) {
+    inWindow = area.translated(control.BoundsRect().topLeft());
+  } else {
+    return false;
+  }
+  if (whole) control.heldIn_ = number_;
+  std::vector<Held>& held = HeldWindows();
+  const auto known =
+      std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.window == window; });
+  if (known != held.end()) {
+    known->area += inWindow;
+  } else {
+    held.push_back({const_cast<TControl*>(root), static_cast<const TWinControl*>(root)->Widget(),
+                    window, QRegion(inWindow)});
+  }
+  return true;
+}
+
+bool TControl::HoldRedraw(const QRect& area) {
+  return TRepaintBatch::Open() && TRepaintBatch::Hold(*this, area);
+}
+
 void TControl::Invalidate() {
   changedAt_ = ++g_changeClock;
-  InvalidateArea();
+  if (!HoldRedraw(QRect(0, 0, width_, height_))) InvalidateArea();
 }
 
 void TControl::FontChanged() { Invalidate(); }
@@ -183,13 +268,6 @@ void TControl::FontChanged() { Invalidate(); }
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 
 bool TGraphicControl::Covers(const QPoint&) const { return true; }
-
-namespace {
-// The window a graphic control is drawn in, or nullptr while it has no parent.
-QWidget* ParentWindow(const TControl& control) {
-  return control.Parent() ? control.Parent()->Widget() : nullptr;
-}
-}  // namespace
 
 TGraphicControl::~TGraphicControl() {
   if (QWidget* window = ParentWindow(*this)) window->update(BoundsRect());

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QString>
+#include <span>
 
 namespace vcl::font_files {
 
@@ -18,6 +19,16 @@ namespace vcl::font_files {
 // changes nothing. Each family and weight is looked at once per process; needs the application
 // object to change anything. Without fontconfig (Windows) it does nothing.
 void PreferConfiguredFile(const QString& family, bool bold);
+
+// A family in one weight, as PreferConfiguredFile takes it.
+struct Face {
+  QString family;
+  bool bold = false;
+  bool operator==(const Face&) const = default;
+};
+// PreferConfiguredFile for each face, with one change of the font configuration and of Qt's font
+// database for them all, where one per face would each make Qt load its fonts again.
+void PreferConfiguredFiles(std::span<const Face> faces);
 
 // How glyphs are hinted where the program asks for nothing else: what the system's font
 // configuration says (Qt reads fontconfig's on Linux, the system's on Windows) or, where there is

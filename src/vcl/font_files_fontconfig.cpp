@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QString>
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,32 +17,26 @@
 namespace vcl::font_files {
 
 namespace {
-// The files that hold the family in this weight, upright and of normal width.
-std::vector<QByteArray> FilesOf(FcPattern* pattern) {
-  std::vector<QByteArray> found;
-  FcObjectSet* fileOnly = FcObjectSetBuild(FC_FILE, nullptr);
-  if (FcFontSet* files = FcFontList(nullptr, pattern, fileOnly)) {
-    for (int i = 0; i < files->nfont; ++i) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(files->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-        found.emplace_back(reinterpret_cast<const char*>(file));
-    }
-    FcFontSetDestroy(files);
-  }
-  FcObjectSetDestroy(fileOnly);
-  return found;
+// The fonts (every property) that hold the family in this weight, upright and of normal width.
+FcFontSet* FontsOf(FcPattern* pattern) { return FcFontList(nullptr, pattern, nullptr); }
+
+QByteArray FileOf(const FcPattern* font) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return {};
+  return reinterpret_cast<const char*>(file);
 }
 
-// The file fontconfig's matching prefers for the pattern; empty if none.
-QByteArray PreferredFile(FcPattern* pattern) {
+// The file of `fonts` that fontconfig's matching prefers for the pattern; empty if none. Only
+// the candidates are compared: they are all the family has in this style, and the best match
+// among every installed font is one of them.
+QByteArray PreferredFile(FcPattern* pattern, FcFontSet* fonts) {
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   QByteArray preferred;
   FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-      preferred = reinterpret_cast<const char*>(file);
+  FcFontSet* sets[] = {fonts};
+  if (FcPattern* match = FcFontSetMatch(nullptr, sets, 1, pattern, &result)) {
+    preferred = FileOf(match);
     FcPatternDestroy(match);
   }
   return preferred;
@@ -65,31 +60,45 @@ bool Reject(const std::vector<QByteArray>& files) {
 }  // namespace
 
 void PreferConfiguredFile(const QString& family, bool bold) {
-  if (qGuiApp == nullptr) return;  // Qt's font database needs the application object
-  static std::vector<std::pair<QString, bool>> seen;
-  std::pair<QString, bool> key{family, bold};
-  if (std::find(seen.begin(), seen.end(), key) != seen.end()) return;
-  seen.push_back(std::move(key));
+  const Face face{family, bold};
+  PreferConfiguredFiles(std::span(&face, 1));
+}
 
-  FcPattern* pattern = FcPatternCreate();
-  const QByteArray name = family.toUtf8();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-  // Listing costs no substitution, so the common case (one file) stays cheap at start-up; only a
-  // real choice pays for a match.
-  std::vector<QByteArray> others = FilesOf(pattern);
-  if (others.size() > 1) {
-    const QByteArray preferred = PreferredFile(pattern);
-    std::erase(others, preferred);
-    // Qt lists fonts in fontconfig's order, which is no order at all, so the preferred file
-    // cannot simply be listed again last: the others are hidden, and Qt's database, rebuilt on
-    // the next look-up after an application font is added, no longer sees them.
-    if (!preferred.isEmpty() && Reject(others))
-      QFontDatabase::addApplicationFont(QFile::decodeName(preferred));
+void PreferConfiguredFiles(std::span<const Face> faces) {
+  if (qGuiApp == nullptr) return;  // Qt's font database needs the application object
+  static std::vector<Face> seen;
+  std::vector<QByteArray> hidden, preferred;
+  for (const Face& face : faces) {
+    if (std::find(seen.begin(), seen.end(), face) != seen.end()) continue;
+    seen.push_back(face);
+
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray name = face.family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, face.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+    // Listing costs no substitution, so the common case (one file) stays cheap at start-up; only a
+    // real choice pays for a match.
+    if (FcFontSet* fonts = FontsOf(pattern)) {
+      if (fonts->nfont > 1) {
+        const QByteArray chosen = PreferredFile(pattern, fonts);
+        for (int i = 0; i < fonts->nfont && !chosen.isEmpty(); ++i) {
+          QByteArray file = FileOf(fonts->fonts[i]);
+          if (file != chosen && !file.isEmpty()) hidden.push_back(std::move(file));
+        }
+        if (!chosen.isEmpty()) preferred.push_back(chosen);
+      }
+      FcFontSetDestroy(fonts);
+    }
+    FcPatternDestroy(pattern);
   }
-  FcPatternDestroy(pattern);
+  // Qt lists fonts in fontconfig's order, which is no order at all, so the preferred files cannot
+  // simply be listed again last: the others are hidden, all at once, and Qt's database, rebuilt on
+  // the next look-up after an application font is added, no longer sees them.
+  if (hidden.empty() || !Reject(hidden)) return;
+  for (const QByteArray& file : preferred)
+    QFontDatabase::addApplicationFont(QFile::decodeName(file));
 }
 
 QFont::HintingPreference DefaultHinting() { return QFont::PreferDefaultHinting; }

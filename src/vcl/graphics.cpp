@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "configuration.h"
 #include "font_files.h"
@@ -174,6 +175,13 @@ const QFont& TFont::ToQFont() const {
     qfontVersion_ = shapeVersion_;
   }
   return qfont_;
+}
+
+void PrepareFonts(std::span<const TFont> fonts) {
+  std::vector<font_files::Face> faces;
+  faces.reserve(fonts.size());
+  for (const TFont& font : fonts) faces.push_back({font.Name(), font.Style() == TFontStyle::Bold});
+  font_files::PreferConfiguredFiles(faces);
 }
 
 void TFont::Changed(bool shape) {

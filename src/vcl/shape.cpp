@@ -34,11 +34,40 @@ TShape::Strokes TShape::StrokeRectangle(int width, int height, int penWidth) {
   return strokes;
 }
 
+namespace {
+// Whether two bands, each as wide (or, for `across`, as high) as `box`, cover every row (column)
+// of it between them.
+bool CoverBox(const QRect& first, const QRect& second, const QRect& box, bool across) {
+  const auto spans = [&](const QRect& band) {
+    return across ? band.top() <= box.top() && band.bottom() >= box.bottom()
+                  : band.left() <= box.left() && band.right() >= box.right();
+  };
+  if (!spans(first) || !spans(second)) return false;
+  const int start =
+      across ? std::min(first.left(), second.left()) : std::min(first.top(), second.top());
+  const int end =
+      across ? std::max(first.right(), second.right()) : std::max(first.bottom(), second.bottom());
+  const int gapStart = across ? std::min(first.right(), second.right()) + 1
+                              : std::min(first.bottom(), second.bottom()) + 1;
+  const int gapEnd =
+      across ? std::max(first.left(), second.left()) : std::max(first.top(), second.top());
+  const int lo = across ? box.left() : box.top();
+  const int hi = across ? box.right() : box.bottom();
+  return start <= lo && end >= hi && gapStart >= gapEnd;
+}
+}  // namespace
+
 void TShape::Paint(QPainter& canvas) const {
   const Strokes strokes = StrokeRectangle(Width(), Height(), pen_.Width());
   const QRect clip(0, 0, Width(), Height());
-  canvas.fillRect(strokes.brush & clip, ColorToQColor(clWhite));
   const QColor penColor = ColorToQColor(pen_.Color());
+  // A pen as wide as the box is high (or wide) leaves nothing of the brush: one fill draws it.
+  if (CoverBox(strokes.pen[0], strokes.pen[1], clip, false) ||
+      CoverBox(strokes.pen[2], strokes.pen[3], clip, true)) {
+    canvas.fillRect(clip, penColor);
+    return;
+  }
+  canvas.fillRect(strokes.brush & clip, ColorToQColor(clWhite));
   for (const QRect& band : strokes.pen) canvas.fillRect(band & clip, penColor);
 }
 

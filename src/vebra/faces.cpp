@@ -11,13 +11,19 @@
 
 namespace faces {
 
+std::vector<vcl::TFont> LayoutFonts() {
+  std::vector<vcl::TFont> fonts(static_cast<std::size_t>(layout::FontCode::D80));
+  for (int code = static_cast<int>(layout::FontCode::F11);
+       code <= static_cast<int>(layout::FontCode::D80); ++code)
+    layout::ApplyFont(static_cast<layout::FontCode>(code),
+                      fonts[static_cast<std::size_t>(code - 1)]);
+  return fonts;
+}
+
 std::vector<layout::FaceSource> Missing() {
   // The faces the fonts choose, each once.
   std::vector<QString> chosen;
-  for (int code = static_cast<int>(layout::FontCode::F11);
-       code <= static_cast<int>(layout::FontCode::D80); ++code) {
-    vcl::TFont font;
-    layout::ApplyFont(static_cast<layout::FontCode>(code), font);
+  for (const vcl::TFont& font : LayoutFonts()) {
     if (std::find(chosen.begin(), chosen.end(), font.Name()) == chosen.end())
       chosen.push_back(font.Name());
   }

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "layout.h"
+#include "vcl/graphics.h"
 
 namespace faces {
+
+// Every font the layout names (each font code once), as ApplyFont gives it. Needs the
+// application object.
+std::vector<vcl::TFont> LayoutFonts();
 
 // The faces the layout's fonts choose that the font database does not know, each once, in the
 // order of the fonts. Needs the application object.

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
   vcl::LoadFontFiles(QStringLiteral(":/faces"));
   application.SetDesktopEntry(QStringLiteral("org.vebra.Vebra"));
   application.SetWindowClass(QStringLiteral("vebra"));
+  // Where a face's files come in two generations, the one to draw with is settled for all the
+  // window's fonts at once, before any is used.
+  vcl::PrepareFonts(faces::LayoutFonts());
   faces::WarnAboutMissing(program);
   application.CreateForm(Form1);
   PresentInPage(*Form1);

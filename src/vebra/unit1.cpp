@@ -181,7 +181,12 @@ void TForm1::TrackBar1Change(TObject*) {
 }
 
 void TForm1::mainTimer(TObject*) {
-  StepTransfer();
+  {
+    // A step may recolour several groups and write the counts: they reach the screen together,
+    // in one redraw, before the narrator tells of them and before the handler returns.
+    vcl::TRepaintBatch oneFrame;
+    StepTransfer();
+  }
   Narrator->Update();
 }
 

@@ -105,8 +105,9 @@ class TControl : public TComponent {
   // Draws the control at once, inside this call, if it changed since its window was last drawn:
   // on return the screen shows its current state. One immediate redraw draws every pending
   // change of the window, so a series of Repaint calls after a series of changes draws once.
+  // While a TRepaintBatch is open the redraw is held back until the batch ends (see there).
   void Repaint();
-  // Asks for a redraw when the event loop next runs.
+  // Asks for a redraw when the event loop next runs, or when the open TRepaintBatch ends.
   void Invalidate();
 
   virtual bool IsWindowed() const = 0;
@@ -123,6 +124,9 @@ class TControl : public TComponent {
   // The immediate and the deferred redraw of the control's own area.
   virtual void RepaintNow() = 0;
   virtual void InvalidateArea() = 0;
+  // While a TRepaintBatch is open: has `area` (the control's own coordinates) drawn when it ends,
+  // and returns true. Otherwise returns false: the caller asks for the redraw itself.
+  bool HoldRedraw(const QRect& area);
 
  private:
   TWinControl* parent_ = nullptr;
@@ -136,8 +140,41 @@ class TControl : public TComponent {
   // root control) when the whole window was last drawn at once.
   unsigned long long changedAt_ = 0;
   unsigned long long drawnAt_ = 0;
+  // The repaint batch that holds the redraw of the whole control, by its number.
+  mutable unsigned long long heldIn_ = 0;
 
   friend class TWinControl;
+  friend class TRepaintBatch;
+};
+
+// Gathers the redraws asked for while it lives into one: Repaint and Invalidate then only note
+// the area in the control's window, and when the outermost batch ends each window noted is drawn
+// at once, every change of it in one redraw and one transfer to the screen, with no redraw left
+// for the event loop. An event handler that makes
+// several changes, each followed by Repaint, opens one around them, so that the screen shows
+// them all, together, before the handler returns. No event is handled while a batch is open, as
+// long as nothing inside it runs an event loop of its own (a modal dialog, processEvents): keep
+// that out of it, since what such a loop handled would see the screen before the changes.
+class TRepaintBatch {
+ public:
+  TRepaintBatch();
+  ~TRepaintBatch();
+  TRepaintBatch(const TRepaintBatch&) = delete;
+  TRepaintBatch& operator=(const TRepaintBatch&) = delete;
+
+  // Whether a batch is open, so that Repaint waits for it.
+  static bool Open() { return depth_ > 0; }
+
+ private:
+  // Notes `area` of `control` (its own coordinates) for the redraw of its window; false where
+  // the control is in no window.
+  static bool Hold(const TControl& control, const QRect& area);
+  struct Held;
+  static std::vector<Held>& HeldWindows();
+  static int depth_;
+  static unsigned long long number_;  // of the outermost batch open, or of the last one
+
+  friend class TControl;
 };
 
 // A control without a window of its own. Its parent draws it, in its place among the parent's

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace vcl {
 
@@ -123,5 +124,12 @@ class TFont {
 
   static std::uint64_t NextShapeVersion();
 };
+
+// Settles, for all these fonts at once, which file each one's face is drawn from where the
+// system holds several files of one family and style (two generations of a face, say): the file
+// the font configuration prefers, as a font's first use settles it for that font alone. Once,
+// before anything is drawn with them, it spares Qt loading its fonts again for each of them.
+// Needs the application object.
+void PrepareFonts(std::span<const TFont> fonts);
 
 }  // namespace vcl
