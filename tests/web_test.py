@@ -447,7 +447,8 @@ class ScreenReader(unittest.TestCase):
             ("CPU 10, object 0", "How many of the ten units the CPU and the object hold"),
             ("Idle", "The state of the run")])
         self.assertEqual(side["buttons"], [
-            ("Start", "Starts moving units between the CPU and the object, step by step."),
+            ("Start", "Starts moving units between the CPU and the object, step by step. "
+                      "N performs one phase at a time, and Start goes on from there."),
             ("Stop", "Stops the exchange once the unit on its way has arrived.")])
         self.assertEqual(side["sliders"], [("milliseconds per step", 1000, 100, 1000)])
         self.assertEqual(side["live"], [("log", "polite", [])])
