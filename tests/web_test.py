@@ -280,6 +280,18 @@ class Running(unittest.TestCase):
         wait_for_wires(page, lambda lit: "ACK(b)" in lit, timeout=10)
         self.assertLess(time.monotonic() - started, 3)
 
+    def test_n_performs_one_phase_a_press_and_start_goes_on(self):
+        page = self.page
+        page.key("n")
+        self.assertEqual(wait_for_wires(page, bool, timeout=5), {"Ready"})
+        page.key("n")  # the CPU bus, which no watched wire shows
+        page.key("n")
+        self.assertEqual(wait_for_wires(page, lambda lit: "KB" in lit, timeout=5), {"Ready", "KB"})
+        time.sleep(2.5)  # two and a half periods of the slider's 1000 ms: no step by itself
+        self.assertEqual(lit_wires(page), {"Ready", "KB"})
+        page.key("Space")  # Start, which has the window's focus: the timed run goes on
+        self.assertIn("STB(b)", wait_for_wires(page, lambda lit: "STB(b)" in lit, timeout=5))
+
 
 TOOLTIP = (255, 255, 220)  # Fusion's tooltip background
 

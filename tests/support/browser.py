@@ -318,8 +318,10 @@ class Page:
         "Tab": (9, "Tab"), "Space": (32, " "), "Enter": (13, "\r"), "Home": (36, None),
         "End": (35, None), "PageUp": (33, None), "PageDown": (34, None),
         "ArrowLeft": (37, None), "ArrowRight": (39, None), "ArrowUp": (38, None),
-        "ArrowDown": (40, None),
+        "ArrowDown": (40, None), "n": (78, "n"),
     }
+    # The DOM's name of each key's place on the keyboard, where it is not the key's own name.
+    CODES = {"Space": "Space", "n": "KeyN"}
 
     SHIFT = 8  # the protocol's modifier bit for Shift
 
@@ -327,7 +329,7 @@ class Page:
         """Presses and releases a key as a keyboard does, with Shift held if asked."""
         code, text = self.KEYS[name]
         key = " " if name == "Space" else name
-        dom_code = "Space" if name == "Space" else name
+        dom_code = self.CODES.get(name, name)
         modifiers = self.SHIFT if shift else 0
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": dom_code,
                 "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code,
