@@ -5,10 +5,15 @@ serves it (the precompressed copies where the browser accepts them):
     web_figures.py WEB_BUILD_DIR [VISITS]
 
 - bytes a first visit transfers (a fresh browser context: nothing cached), as the network
-  counts them, and the site's files uncompressed;
+  counts them, every file counted: with Brotli, as browsers ask for it, and with gzip alone (the
+  browser told to accept gzip only, as a server without the Brotli copies answers); and the
+  site's files uncompressed;
 - first picture after navigation: from the navigation's start to the frame after the one in
   which the program has shown its window and filled the page's lesson section (median and spread
-  of VISITS fresh visits, default 9);
+  of VISITS fresh visits, default 7), on loopback and at 20 Mbit/s with a 20 ms round trip
+  (DevTools' network emulation);
+- memory once the page runs: the wasm memory, and the private memory (resident, not shared) of
+  the page's renderer process;
 - CPU per step at 100 ms per step: the CPU time of Chromium's processes over 10 s of a run, less
   the same span at rest, per step, by process: the page's, the GPU process's and the browser's.
   WebGL runs on the CPU here (SwiftShader), so the GPU process's figure is drawing that a
@@ -24,7 +29,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from browser import Browser, Site  # noqa: E402
 
 BUILD = sys.argv[1]
-VISITS = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+VISITS = int(sys.argv[2]) if len(sys.argv) > 2 else 7
 SITE = os.path.join(BUILD, "site")
 TICKS = os.sysconf("SC_CLK_TCK")
 SPAN = 10.0
@@ -83,9 +88,21 @@ def spent(before, after):
     return {kind: after[kind] - before[kind] for kind in after}
 
 
-def first_visit(browser, site):
-    page = browser.open(before=lambda p: p.call("Page.addScriptToEvaluateOnNewDocument",
-                                                {"source": FIRST_PICTURE}))
+# A school's network as students share it: 20 Mbit/s each way, a 20 ms round trip.
+SCHOOL_NETWORK = {"offline": False, "latency": 20, "downloadThroughput": 20e6 / 8,
+                  "uploadThroughput": 20e6 / 8}
+
+
+def first_visit(browser, site, network=None, encodings=None):
+    def before(page):
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_PICTURE})
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source": WASM_MEMORY})
+        if network:
+            page.call("Network.emulateNetworkConditions", network)
+        if encodings:
+            page.call("Network.setExtraHTTPHeaders",
+                      {"headers": {"Accept-Encoding": ", ".join(encodings)}})
+    page = browser.open(before=before)
     page.navigate(site.url)
     picture = page.wait_for("window.firstPicture", timeout=60)
     transferred = sum(params["encodedDataLength"] for _, method, params in page.log
@@ -93,23 +110,85 @@ def first_visit(browser, site):
     return page, picture, transferred
 
 
+def private_mib(pid):
+    """The private memory of process `pid` (resident pages not shared), in MiB."""
+    total = 0
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                total += int(line.split()[1])
+    return total / 1024
+
+
+def renderers(root):
+    """The page renderers among process `root`'s descendants."""
+    found, pending = [], [root]
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    while pending:
+        for pid in children.get(pending.pop(), []):
+            if kind_of(pid) == "page":
+                found.append(pid)
+            pending.append(pid)
+    return found
+
+
+# In the page from its very start: the program's wasm memory, taken from its instance.
+WASM_MEMORY = """
+for (const name of ['instantiate', 'instantiateStreaming']) {
+  const original = WebAssembly[name];
+  WebAssembly[name] = function (...args) {
+    return original.apply(this, args).then(result => {
+      const exports = (result.instance || result).exports;
+      for (const key in exports)
+        if (exports[key] instanceof WebAssembly.Memory) window.wasmMemory = exports[key];
+      return result;
+    });
+  };
+}
+"""
+
+
+def wasm_memory_bytes(page):
+    """The size of the page's WebAssembly memory."""
+    return page.evaluate("window.wasmMemory.buffer.byteLength")
+
+
+def visits(browser, site, label, **conditions):
+    pictures, transfers = [], []
+    for _ in range(VISITS):
+        page, picture, transferred = first_visit(browser, site, **conditions)
+        pictures.append(picture)
+        transfers.append(transferred)
+        page.close()
+    print(f"first picture after navigation, {label}: median {statistics.median(pictures):.0f} ms, "
+          f"min {min(pictures):.0f}, max {max(pictures):.0f} ({VISITS} fresh visits)")
+    return statistics.median(transfers)
+
+
 def main():
     shipped = ("index.html", "page.js", "page.css", "qtloader.js", "vebra.js", "vebra.wasm")
     plain = sum(os.path.getsize(os.path.join(SITE, f)) for f in shipped)
     with Site(SITE) as site, Browser() as browser:
-        pictures, transfers = [], []
-        for _ in range(VISITS):
-            page, picture, transferred = first_visit(browser, site)
-            pictures.append(picture)
-            transfers.append(transferred)
-            page.close()
-        print(f"bytes a first visit transfers: {statistics.median(transfers) / 1e6:.2f} MB "
-              f"(the page and program uncompressed: {plain / 1e6:.2f} MB)")
-        print(f"first picture after navigation: median {statistics.median(pictures):.0f} ms, "
-              f"min {min(pictures):.0f}, max {max(pictures):.0f} ({VISITS} fresh visits)")
+        brotli = visits(browser, site, "loopback")
+        visits(browser, site, "20 Mbit/s, 20 ms round trip", network=SCHOOL_NETWORK)
+        page, _, gzip_only = first_visit(browser, site, encodings=["gzip"])
+        page.close()
+        print(f"bytes a first visit transfers: {brotli / 1e6:.2f} MB with Brotli, "
+              f"{gzip_only / 1e6:.2f} MB with gzip alone (the page and program uncompressed: "
+              f"{plain / 1e6:.2f} MB)")
 
         page, _, _ = first_visit(browser, site)
         time.sleep(2)
+        print(f"memory: wasm memory {wasm_memory_bytes(page) / 1e6:.1f} MB, the renderer's "
+              f"private memory {max(private_mib(p) for p in renderers(browser.process.pid)):.0f} MiB")
         rest_start = cpu_seconds(browser.process.pid)
         time.sleep(SPAN)
         at_rest = spent(rest_start, cpu_seconds(browser.process.pid))

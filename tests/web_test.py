@@ -61,16 +61,16 @@ def open_vebra(browser, site, **options):
 
 
 def window_picture(page):
-    """The window's area of the page, in the device's pixels."""
-    x, y = page.evaluate("(() => { const r = document.getElementById('screen')"
-                         ".getBoundingClientRect(); return [r.x, r.y]; })()")
-    return pixels(page.screenshot(x, y, WIDTH, HEIGHT))
+    """The window's area of the page (the canvas's box), in the device's pixels."""
+    x, y, width, height = page.evaluate("(r => [r.x, r.y, r.width, r.height])(document"
+                                        ".getElementById('screen').getBoundingClientRect())")
+    return pixels(page.screenshot(x, y, width, height))
 
 
 def window_pixel(picture, x, y):
     """The pixel of the window's picture at window coordinates (x, y) in CSS pixels."""
-    ratio = picture[0] // WIDTH
-    return pixel(picture, ratio * x, ratio * y)
+    ratio = picture[0] / WIDTH
+    return pixel(picture, int(ratio * x), int(ratio * y))
 
 
 def lit_wires(page):
@@ -208,24 +208,79 @@ class HighDensity(unittest.TestCase):
             page.close()
 
 
-class NarrowPage(unittest.TestCase):
-    def test_a_page_narrower_than_the_window_scrolls_and_nothing_stretches(self):
-        page = browser.open(site.url, width=600, height=400)
+def canvas_state(page):
+    """The canvas's box in CSS pixels (x, y, width, height) and its drawing buffer's size."""
+    return page.evaluate("(c => { const r = c.getBoundingClientRect(); "
+                         "return [[r.x, r.y, r.width, r.height], [c.width, c.height]]; })"
+                         "(document.getElementById('screen'))")
+
+
+def fitted_scale(width, height):
+    """The scale the page shows the window at in a viewport of width x height CSS pixels."""
+    return min(1, width / WIDTH, height / HEIGHT)
+
+
+def device_pixels(length):
+    """A length in device pixels as the canvas's buffer has it: rounded half up, as Qt rounds."""
+    return int(length + 0.5)
+
+
+def black_share(picture):
+    """The share of the picture's pixels that are pure black (of every fifth pixel)."""
+    data = picture[2]
+    sampled = range(0, len(data) - 2, 3 * 5)
+    return sum(1 for i in sampled if data[i:i + 3] == b"\0\0\0") / len(sampled)
+
+
+class SmallScreens(unittest.TestCase):
+    """Where the viewport is smaller than the window, the page shows the whole window scaled
+    down to fit, drawn by Qt into a buffer of the box's device pixels (no bitmap stretched by the
+    browser), whole: no block left undrawn, the wires where they belong."""
+
+    def test_the_whole_window_fits_and_is_drawn_at_the_devices_pixels(self):
+        cases = [
+            # (viewport width, height in CSS pixels, device pixel ratio)
+            (1366, 768, 1),  # fits: the designed size
+            (1093, 508, 1.25),  # a Chromebook's 1366x768 at 125 %
+            (1280, 600, 1),
+            (1024, 540, 1),
+            (600, 400, 1),
+            (844, 390, 3),  # a phone held across
+            (390, 844, 3),  # a phone held upright
+        ]
+        for width, height, ratio in cases:
+            with self.subTest(viewport=f"{width}x{height}", ratio=ratio):
+                scale = fitted_scale(width, height)
+                page = open_vebra(browser, site, width=width, height=height, scale=ratio)
+                try:
+                    box, buffer = canvas_state(page)
+                    self.assertEqual(box[:2], [0, 0])
+                    # (the browser lays boxes out in 64ths of a CSS pixel)
+                    self.assertAlmostEqual(box[2], WIDTH * scale, delta=0.02)
+                    self.assertAlmostEqual(box[3], HEIGHT * scale, delta=0.02)
+                    self.assertLessEqual(box[2], width)
+                    self.assertLessEqual(box[3], height)
+                    # No horizontal scrolling: the whole window is in sight.
+                    self.assertLessEqual(page.evaluate("document.documentElement.scrollWidth"),
+                                         width)
+                    self.assertEqual(buffer, [device_pixels(box[2] * ratio),
+                                              device_pixels(box[3] * ratio)])
+                    picture = window_picture(page)
+                    self.assertLess(black_share(picture), 0.045)
+                    self.assertGreater(black_share(picture), 0.012)
+                    self.assertEqual(window_pixel(picture, *WIRES["Ready"]), BLACK)
+                    self.assertEqual(window_pixel(picture, WIRES["Ready"][0], 40), (128, 128, 128))
+                    self.assertEqual(page.problems(), [])
+                finally:
+                    page.close()
+
+    def test_start_by_a_click_on_the_fitted_window(self):
+        scale = fitted_scale(600, 400)
+        page = open_vebra(browser, site, width=600, height=400)
         try:
-            page.wait_for("document.body.dataset.vebra == 'running'", timeout=60)
-            rect = page.evaluate("(r => [r.width, r.height])(document.getElementById('screen')"
-                                 ".getBoundingClientRect())")
-            self.assertEqual(rect, [WIDTH, HEIGHT])
-            # Scrolled to the window's right edge, the Ready wire is where the window has it.
-            page.evaluate(f"window.scrollTo({WIDTH - 600}, 0)")
-            self.assertEqual(page.evaluate("[window.scrollX, window.scrollY]"), [WIDTH - 600, 0])
-            x, y = WIRES["Ready"][0] - (WIDTH - 600), WIRES["Ready"][1]
-            end = time.monotonic() + 30
-            while pixel(pixels(page.screenshot(0, 0, 600, 400)), x, y) != BLACK:
-                self.assertLess(time.monotonic(), end, "the Ready wire is not where it belongs")
-                time.sleep(0.03)
-            self.assertEqual(pixel(pixels(page.screenshot(0, 0, 600, 400)), x, y - 3),
-                             (128, 128, 128))
+            page.click(START[0] * scale, START[1] * scale)
+            page.wait_for("document.getElementById('lesson-run').textContent == 'Running'",
+                          timeout=10)
         finally:
             page.close()
 

@@ -66,6 +66,31 @@
       event.stopImmediatePropagation();
     }
   }, true);
+  // The window at its designed size where the viewport holds it; where the viewport is smaller
+  // (a laptop's short screen, a phone), the whole window scaled down to fit it. Qt draws it at the
+  // device's pixels of the smaller box (the canvas's data-qt-scale), never a bitmap stretched by
+  // the browser. Fitted before Qt's own handler of the same resize reads the canvas.
+  const WIDTH = 917, HEIGHT = 626;  // the window's designed size, the canvas's in index.html
+  function fit() {
+    const viewport = document.documentElement;
+    const box = document.getElementById("vebra");
+    // The viewport measured without the window in it: a phone's browser widens its viewport for
+    // content wider than the screen, and would report that.
+    box.style.width = canvas.style.width = canvas.style.height = box.style.minHeight = "0px";
+    const scale = Math.min(1, viewport.clientWidth / WIDTH, window.innerHeight / HEIGHT);
+    if (scale < 1) {
+      canvas.dataset.qtScale = String(scale);
+      box.style.width = canvas.style.width = WIDTH * scale + "px";
+      canvas.style.height = HEIGHT * scale + "px";
+      box.style.minHeight = HEIGHT * scale + "px";
+    } else {
+      delete canvas.dataset.qtScale;
+      box.style.width = box.style.minHeight = canvas.style.width = canvas.style.height = "";
+    }
+  }
+  fit();
+  window.addEventListener("resize", fit);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
 
   if (location.protocol === "file:") return show(texts.file, "refused");
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
