@@ -14,27 +14,14 @@ import unittest
 
 BUILD = sys.argv.pop(1)
 SOURCE = sys.argv.pop(1)
-SITE = os.path.join(BUILD, "site")
 SNIPPET = os.path.join(SOURCE, "packaging", "web", "hosting", "embed.html")
 TEACHERS_PAGE = os.path.join(SOURCE, "docs", "teachers.md")
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from browser_build import require_browser_build  # noqa: E402
 
-
-def skip(reason):
-    print(f"SKIPPED: {reason}")
-    sys.exit(77)
-
-
-if not os.path.isfile(os.path.join(SITE, "vebra.wasm")):
-    skip(f"no browser build in {BUILD} (scripts/web makes it)")
-try:
-    from browser import Browser, find_chromium, pixel, pixels  # noqa: E402
-except ImportError as error:
-    skip(f"{error} (scripts/setup --web installs python3-websocket)")
+SITE = require_browser_build(BUILD)
+from browser import Browser, pixel, pixels  # noqa: E402
 from servers import PythonHttpServer  # noqa: E402
-
-if not find_chromium():
-    skip("no Chromium (scripts/setup --web installs it)")
 
 WIDTH, HEIGHT = 917, 626
 SNIPPET_URL = "https://school.example/courses/vebra/"

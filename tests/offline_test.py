@@ -16,25 +16,12 @@ import time
 import unittest
 
 BUILD = sys.argv.pop(1)
-SITE = os.path.join(BUILD, "site")
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from browser_build import require_browser_build  # noqa: E402
 
-
-def skip(reason):
-    print(f"SKIPPED: {reason}")
-    sys.exit(77)
-
-
-if not os.path.isfile(os.path.join(SITE, "vebra.wasm")):
-    skip(f"no browser build in {BUILD} (scripts/web makes it)")
-try:
-    from browser import Browser, find_chromium  # noqa: E402
-except ImportError as error:
-    skip(f"{error} (scripts/setup --web installs python3-websocket)")
+SITE = require_browser_build(BUILD)
+from browser import Browser  # noqa: E402
 from servers import PythonHttpServer, free_port  # noqa: E402
-
-if not find_chromium():
-    skip("no Chromium (scripts/setup --web installs it)")
 
 NEXT_VERSION = '<meta name="vebra-test-version" content="next">'
 

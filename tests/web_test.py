@@ -18,23 +18,11 @@ import unittest
 
 BUILD = sys.argv.pop(1)
 SCREENSHOT_TOOL = sys.argv.pop(1)
-SITE = os.path.join(BUILD, "site")
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from browser_build import require_browser_build  # noqa: E402
 
-
-def skip(reason):
-    print(f"SKIPPED: {reason}")
-    sys.exit(77)
-
-
-if not os.path.isfile(os.path.join(SITE, "vebra.wasm")):
-    skip(f"no browser build in {BUILD} (scripts/web makes it)")
-try:
-    from browser import Browser, Site, find_chromium, pixel, pixels  # noqa: E402
-except ImportError as error:
-    skip(f"{error} (scripts/setup --web installs python3-websocket)")
-if not find_chromium():
-    skip("no Chromium (scripts/setup --web installs it)")
+SITE = require_browser_build(BUILD)
+from browser import Browser, Site, pixel, pixels  # noqa: E402
 
 WIDTH, HEIGHT = 917, 626
 # Window coordinates: Start and Stop (Button1 and Button2, 81x25 at 16,184 and 16,224 of Panel3 at
