@@ -8,6 +8,7 @@ WEB_BUILD_DIR is where scripts/web builds (its site/ is served); without a build
 without Chromium, the test says so and exits with 77 (skipped). SCREENSHOT_TOOL is the Linux
 build's vebra-screenshot, whose first picture the page's is compared with.
 """
+import base64
 import os
 import re
 import subprocess
@@ -601,6 +602,14 @@ def zoom(page, ratio, viewport_follows=True):
         time.sleep(0.05)
 
 
+def drawn_picture(page):
+    """What Qt drew: the canvas's drawing buffer, read back, in its own pixels."""
+    png = page.evaluate("""(c => { const copy = document.createElement('canvas');
+        copy.width = c.width; copy.height = c.height; copy.getContext('2d').drawImage(c, 0, 0);
+        return copy.toDataURL('image/png').split(',')[1]; })(document.getElementById('screen'))""")
+    return pixels(base64.b64decode(png))
+
+
 def settled_picture(page, timeout=15):
     """The window's picture once two taken a fifth of a second apart are the same."""
     end = time.monotonic() + timeout
@@ -691,7 +700,7 @@ class AnyZoomAnyTime(unittest.TestCase):
             page = open_zoomed(ratio)
             try:
                 counts = one_pass(page)
-                references[ratio] = (counts, settled_picture(page))
+                references[ratio] = (counts, settled_picture(page), drawn_picture(page))
                 self.assertEqual(page.problems(), [])
             finally:
                 page.close()
@@ -710,21 +719,50 @@ class AnyZoomAnyTime(unittest.TestCase):
             finally:
                 page.close()
 
+    def test_at_a_devices_own_fractional_ratio_the_browser_shows_what_qt_drew(self):
+        # A screen's own scale factor, not the protocol's emulation of one (which shows the
+        # canvas resampled at fractional ratios, a box of 917x626 device pixels holding the
+        # buffer of 1146x783 at 1.25): the buffer is the box's device pixels, shown pixel for
+        # pixel, with the wires on whole device pixels.
+        for ratio in (0.67, 0.8, 1.25):
+            with self.subTest(ratio=ratio), \
+                    Browser(extra_flags=[f"--force-device-scale-factor={ratio}"]) as own:
+                page = own.open()
+                try:
+                    page.call("Emulation.clearDeviceMetricsOverride")
+                    page.navigate(site.url)
+                    page.wait_for("document.body.dataset.vebra == 'running'", timeout=60)
+                    page.wait_for("!document.getElementById('lesson').hidden", timeout=30)
+                    self.assertAlmostEqual(page.evaluate("devicePixelRatio"), ratio, places=5)
+                    buffer = [device_pixels(WIDTH * ratio), device_pixels(HEIGHT * ratio)]
+                    self.assertEqual(canvas_state(page)[1], buffer)
+                    shown = settled_picture(page)
+                    self.assertEqual(shown, drawn_picture(page))
+                    x = int(ratio * WIRES["Ready"][0])
+                    column = [pixel(shown, x, y) for y in range(int(ratio * 44), int(ratio * 57))]
+                    self.assertIn(BLACK, column)
+                    self.assertEqual(set(column), {BLACK, (128, 128, 128)})
+                    self.assertEqual(page.problems(), [])
+                finally:
+                    page.close()
+
     def compare(self, page, name, ratio, counts, references):
         with self.subTest(name):
-            reference_counts, reference = references[ratio]
+            reference_counts, shown_there, drawn_there = references[ratio]
             self.assertEqual(counts, reference_counts)
-            picture = settled_picture(page)
-            self.assertEqual(picture[:2], reference[:2])
-            differing, largest, black_in_one = differences(picture, reference)
-            print(f"{name}: {differing} pixels differ from a page loaded at {ratio}, by at most "
-                  f"{largest} levels; {black_in_one} black in one only", file=sys.stderr)
-            self.assertEqual(black_in_one, 0)
-            # Pixel for pixel where measured, but from 1 to 3 the antialiased rims of some
-            # arrowheads, up to 6 levels apart (about 3,300 of 5.2 million pixels).
-            self.assertLessEqual(largest, 8)
-            self.assertLessEqual(differing, len(picture[2]) // 3 // 1000)
-
+            # What the browser shows, and what Qt drew into the canvas.
+            for what, picture, reference in (("shown", settled_picture(page), shown_there),
+                                             ("drawn", drawn_picture(page), drawn_there)):
+                self.assertEqual(picture[:2], reference[:2], what)
+                differing, largest, black_in_one = differences(picture, reference)
+                print(f"{name}, {what}: {differing} pixels differ from a page loaded at {ratio}, "
+                      f"by at most {largest} levels; {black_in_one} black in one only",
+                      file=sys.stderr)
+                self.assertEqual(black_in_one, 0, what)
+                # Pixel for pixel where measured, but from 1 to 3 the antialiased rims of some
+                # arrowheads, up to 6 levels apart (about 3,300 of 5.2 million pixels).
+                self.assertLessEqual(largest, 8, what)
+                self.assertLessEqual(differing, len(picture[2]) // 3 // 1000, what)
 
 NO_WEBGL = """
 const getContext = HTMLCanvasElement.prototype.getContext;
