@@ -663,6 +663,15 @@ def one_pass(page, during=None):
     return page.evaluate("document.getElementById('lesson-counts').textContent")
 
 
+def three_phases(page):
+    """Performs three phases by the N key (the window has the keys): Ready, the CPU's buses and
+    KB lit."""
+    for _ in range(3):
+        page.key("n")
+    page.wait_for("[...document.querySelectorAll('#lesson [data-lit=true]')]"
+                  ".map(e => e.dataset.signal).join('|') == 'Ready|DB, CB, AB|KB'", timeout=5)
+
+
 def differences(picture, reference):
     """How two pictures of one size differ: (pixels differing, by at most how many levels, pixels
     black in one picture only)."""
@@ -691,15 +700,19 @@ class AnyZoomAnyTime(unittest.TestCase):
     def test_a_changed_ratio_draws_as_a_fresh_load_at_it(self):
         chains = [
             # (loaded at, changed to during a run, then while idle to..., each with whether the
-            # viewport follows: False for a move to another display)
+            # viewport follows: False for a move to another display). Once the run has ended,
+            # N performs three phases, so that the changes while idle are made with wires lit.
             (1, (2, True), [(0.67, True), (1.75, True)]),
             (1.25, (0.8, True), [(3, True), (1, False)]),
         ]
+        after_the_run = {during[0] for _, during, _ in chains}
         references = {}
         for ratio in {step[0] for _, during, idle in chains for step in [during, *idle]}:
             page = open_zoomed(ratio)
             try:
                 counts = one_pass(page)
+                if ratio not in after_the_run:
+                    three_phases(page)
                 references[ratio] = (counts, settled_picture(page), drawn_picture(page))
                 self.assertEqual(page.problems(), [])
             finally:
@@ -710,9 +723,10 @@ class AnyZoomAnyTime(unittest.TestCase):
                 counts = one_pass(page, lambda: zoom(page, during, follows))
                 self.compare(page, f"{loaded} to {during} during a run", during, counts,
                              references)
+                three_phases(page)
                 for ratio, follows in idle:
                     zoom(page, ratio, follows)
-                    self.compare(page, f"then to {ratio} while idle" +
+                    self.compare(page, f"then to {ratio} while idle, wires lit" +
                                  ("" if follows else ", the ratio alone"), ratio, counts,
                                  references)
                 self.assertEqual(page.problems(), [])
