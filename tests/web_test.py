@@ -8,6 +8,7 @@ WEB_BUILD_DIR is where scripts/web builds (its site/ is served); without a build
 without Chromium, the test says so and exits with 77 (skipped). SCREENSHOT_TOOL is the Linux
 build's vebra-screenshot, whose first picture the page's is compared with.
 """
+import base64
 import os
 import re
 import subprocess
@@ -564,6 +565,218 @@ class ScreenReader(unittest.TestCase):
         page.wait_for("recorded.some(r => r[0] == 'lit' && r[1] == 'ACK(b)' && r[2])",
                       timeout=10)
 
+
+# Browser zoom as Chromium makes it: the browser's window keeps its device pixels, and the page's
+# viewport in CSS pixels is them divided by the ratio. This window holds the whole window at its
+# designed size at every ratio up to 3 (920x630 CSS pixels there), so the page never fits it.
+ZOOMED_WINDOW = (2760, 1890)
+
+
+def zoom_metrics(ratio):
+    """The page's viewport and device pixel ratio at a browser zoom of `ratio`."""
+    return {"width": round(ZOOMED_WINDOW[0] / ratio), "height": round(ZOOMED_WINDOW[1] / ratio),
+            "scale": ratio}
+
+
+def zoom(page, ratio, viewport_follows=True):
+    """Changes the device pixel ratio of a page that is open, as the browser's zoom does (its
+    viewport in CSS pixels changes with it, and the page gets a resize), or else the ratio alone,
+    as a move to a display of another density does; waits until the canvas has its new size."""
+    metrics = zoom_metrics(ratio) if viewport_follows else dict(zip(
+        ("width", "height"), page.evaluate("[innerWidth, innerHeight]")))
+    page.call("Emulation.setDeviceMetricsOverride",
+              {"width": metrics["width"], "height": metrics["height"],
+               "deviceScaleFactor": ratio, "mobile": False})
+    buffer = [device_pixels(WIDTH * ratio), device_pixels(HEIGHT * ratio)]
+    end = time.monotonic() + 15
+    while canvas_state(page)[1] != buffer:
+        if time.monotonic() > end:
+            raise AssertionError(f"the canvas is {canvas_state(page)[1]}, not {buffer}, 15 s "
+                                 f"after the ratio became {ratio}")
+        if not viewport_follows:
+            # Headless Chromium tells the page of an emulated ratio alone (no resize, no media
+            # query's change) only at its next frame that recomputes the page's style, which
+            # nothing asks for in a page whose only drawing is WebGL; a screenshot does, as a
+            # browser on a display draws frames.
+            window_picture(page)
+        time.sleep(0.05)
+
+
+def drawn_picture(page):
+    """What Qt drew: the canvas's drawing buffer, read back, in its own pixels."""
+    png = page.evaluate("""(c => { const copy = document.createElement('canvas');
+        copy.width = c.width; copy.height = c.height; copy.getContext('2d').drawImage(c, 0, 0);
+        return copy.toDataURL('image/png').split(',')[1]; })(document.getElementById('screen'))""")
+    return pixels(base64.b64decode(png))
+
+
+def settled_picture(page, timeout=15):
+    """The window's picture once two taken a fifth of a second apart are the same."""
+    end = time.monotonic() + timeout
+    last = window_picture(page)
+    while True:
+        time.sleep(0.2)
+        now = window_picture(page)
+        if now == last:
+            return now
+        if time.monotonic() > end:
+            raise AssertionError(f"the picture still changed after {timeout} s")
+        last = now
+
+
+# Counts the changes of the lesson's signals: the steps of a run, whatever the picture's ratio.
+STEP_COUNTER = """(() => {
+  window.stepsSeen = 0;
+  new MutationObserver(() => { stepsSeen += 1; }).observe(document.getElementById('lesson'),
+      {subtree: true, attributes: true, attributeFilter: ['data-lit']});
+  return true;
+})()"""
+
+
+def open_zoomed(ratio):
+    """A page with Vebra started in it at a browser zoom of `ratio`, its window drawn whole."""
+    page = browser.open(site.url, **zoom_metrics(ratio))
+    page.wait_for("document.body.dataset.vebra == 'running'", timeout=60)
+    page.wait_for("!document.getElementById('lesson').hidden", timeout=30)
+    settled_picture(page)
+    return page
+
+
+def one_pass(page, during=None):
+    """Runs one pass of the exchange at 200 ms a step from the page's controls (a Stop pressed
+    while idle ends the next run after its first pass), calls `during()` once it has begun and
+    waits until it has ended; returns the counts it left."""
+    set_pace(page, 200)
+    press(page, "lesson-stop")
+    press(page, "lesson-start")
+    run_state = "document.getElementById('lesson-run').textContent"
+    page.wait_for(f"{run_state}.startsWith('Stopping')", timeout=10)
+    if during:
+        page.evaluate(STEP_COUNTER)
+        during()
+        # A step drawn at the new ratio, still within the pass.
+        after_change = page.evaluate("stepsSeen")
+        page.wait_for(f"stepsSeen > {after_change}", timeout=5)
+        if not page.evaluate(f"{run_state}.startsWith('Stopping')"):
+            raise AssertionError("the pass ended before a step was drawn at the new ratio")
+    page.wait_for(f"{run_state} == 'Stopped'", timeout=15)
+    return page.evaluate("document.getElementById('lesson-counts').textContent")
+
+
+def three_phases(page):
+    """Performs three phases by the N key (the window has the keys): Ready, the CPU's buses and
+    KB lit."""
+    for _ in range(3):
+        page.key("n")
+    page.wait_for("[...document.querySelectorAll('#lesson [data-lit=true]')]"
+                  ".map(e => e.dataset.signal).join('|') == 'Ready|DB, CB, AB|KB'", timeout=5)
+
+
+def differences(picture, reference):
+    """How two pictures of one size differ: (pixels differing, by at most how many levels, pixels
+    black in one picture only)."""
+    width, _, a = picture
+    b = reference[2]
+    differing, largest, black_in_one = 0, 0, 0
+    row = 3 * width
+    for start in range(0, len(a), row):
+        if a[start:start + row] == b[start:start + row]:
+            continue
+        for i in range(start, start + row, 3):
+            p, q = a[i:i + 3], b[i:i + 3]
+            if p != q:
+                differing += 1
+                largest = max(largest, max(abs(x - y) for x, y in zip(p, q)))
+                if p == b"\0\0\0" or q == b"\0\0\0":
+                    black_in_one += 1
+    return differing, largest, black_in_one
+
+
+class AnyZoomAnyTime(unittest.TestCase):
+    """A change of the device pixel ratio while the page is open (the browser's zoom, a move to
+    another display), during a run and while idle, draws the window as a page loaded at the new
+    ratio draws it: the whole window at the device's pixels, no stale, scrambled or black area."""
+
+    def test_a_changed_ratio_draws_as_a_fresh_load_at_it(self):
+        chains = [
+            # (loaded at, changed to during a run, then while idle to..., each with whether the
+            # viewport follows: False for a move to another display). Once the run has ended,
+            # N performs three phases, so that the changes while idle are made with wires lit.
+            (1, (2, True), [(0.67, True), (1.75, True)]),
+            (1.25, (0.8, True), [(3, True), (1, False)]),
+        ]
+        after_the_run = {during[0] for _, during, _ in chains}
+        references = {}
+        for ratio in {step[0] for _, during, idle in chains for step in [during, *idle]}:
+            page = open_zoomed(ratio)
+            try:
+                counts = one_pass(page)
+                if ratio not in after_the_run:
+                    three_phases(page)
+                references[ratio] = (counts, settled_picture(page), drawn_picture(page))
+                self.assertEqual(page.problems(), [])
+            finally:
+                page.close()
+        for loaded, (during, follows), idle in chains:
+            page = open_zoomed(loaded)
+            try:
+                counts = one_pass(page, lambda: zoom(page, during, follows))
+                self.compare(page, f"{loaded} to {during} during a run", during, counts,
+                             references)
+                three_phases(page)
+                for ratio, follows in idle:
+                    zoom(page, ratio, follows)
+                    self.compare(page, f"then to {ratio} while idle, wires lit" +
+                                 ("" if follows else ", the ratio alone"), ratio, counts,
+                                 references)
+                self.assertEqual(page.problems(), [])
+            finally:
+                page.close()
+
+    def test_at_a_devices_own_fractional_ratio_the_browser_shows_what_qt_drew(self):
+        # A screen's own scale factor, not the protocol's emulation of one (which shows the
+        # canvas resampled at fractional ratios, a box of 917x626 device pixels holding the
+        # buffer of 1146x783 at 1.25): the buffer is the box's device pixels, shown pixel for
+        # pixel, with the wires on whole device pixels.
+        for ratio in (0.67, 0.8, 1.25):
+            with self.subTest(ratio=ratio), \
+                    Browser(extra_flags=[f"--force-device-scale-factor={ratio}"]) as own:
+                page = own.open()
+                try:
+                    page.call("Emulation.clearDeviceMetricsOverride")
+                    page.navigate(site.url)
+                    page.wait_for("document.body.dataset.vebra == 'running'", timeout=60)
+                    page.wait_for("!document.getElementById('lesson').hidden", timeout=30)
+                    self.assertAlmostEqual(page.evaluate("devicePixelRatio"), ratio, places=5)
+                    buffer = [device_pixels(WIDTH * ratio), device_pixels(HEIGHT * ratio)]
+                    self.assertEqual(canvas_state(page)[1], buffer)
+                    shown = settled_picture(page)
+                    self.assertEqual(shown, drawn_picture(page))
+                    x = int(ratio * WIRES["Ready"][0])
+                    column = [pixel(shown, x, y) for y in range(int(ratio * 44), int(ratio * 57))]
+                    self.assertIn(BLACK, column)
+                    self.assertEqual(set(column), {BLACK, (128, 128, 128)})
+                    self.assertEqual(page.problems(), [])
+                finally:
+                    page.close()
+
+    def compare(self, page, name, ratio, counts, references):
+        with self.subTest(name):
+            reference_counts, shown_there, drawn_there = references[ratio]
+            self.assertEqual(counts, reference_counts)
+            # What the browser shows, and what Qt drew into the canvas.
+            for what, picture, reference in (("shown", settled_picture(page), shown_there),
+                                             ("drawn", drawn_picture(page), drawn_there)):
+                self.assertEqual(picture[:2], reference[:2], what)
+                differing, largest, black_in_one = differences(picture, reference)
+                print(f"{name}, {what}: {differing} pixels differ from a page loaded at {ratio}, "
+                      f"by at most {largest} levels; {black_in_one} black in one only",
+                      file=sys.stderr)
+                self.assertEqual(black_in_one, 0, what)
+                # Pixel for pixel where measured, but from 1 to 3 the antialiased rims of some
+                # arrowheads, up to 6 levels apart (about 3,300 of 5.2 million pixels).
+                self.assertLessEqual(largest, 8, what)
+                self.assertLessEqual(differing, len(picture[2]) // 3 // 1000, what)
 
 NO_WEBGL = """
 const getContext = HTMLCanvasElement.prototype.getContext;
