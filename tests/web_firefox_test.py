@@ -1,0 +1,258 @@
+#!/usr/bin/python3
+"""The browser build in Firefox ESR, driven over WebDriver BiDi, as a student's Firefox shows it:
+at device pixel ratios below and above 1, on a small screen, zoomed while idle and during a run,
+and walked with Tab into the lesson's controls.
+
+    web_firefox_test.py WEB_BUILD_DIR [unittest options]   (on the X server named by DISPLAY)
+
+Firefox runs in a window of its own there (headless, it makes no WebGL context on a machine
+without a graphics card); the protocol sets the viewport and the device pixel ratio, as a zoom or
+a screen of that density does. Skipped, saying why (exit 77), without a browser build in
+WEB_BUILD_DIR, without Firefox or without an X display.
+"""
+import os
+import sys
+import time
+import unittest
+
+BUILD = sys.argv.pop(1)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from browser_build import require_browser_build, skip  # noqa: E402
+
+SITE = require_browser_build(BUILD, browser="firefox")
+if not os.environ.get("DISPLAY"):
+    skip("no X display (Firefox draws WebGL only in a window here)")
+from browser import Site, pixel  # noqa: E402
+from firefox import Firefox  # noqa: E402
+from vebra_page import (BLACK, FOCUS, HEIGHT, RECORDER, WIDTH, WIRES, black_share,  # noqa: E402
+                        canvas_state, device_pixels, fitted_scale, open_vebra, press, set_pace,
+                        window_picture, window_pixel)
+
+GREY = (128, 128, 128)
+# The signals lit, as the lesson's section lists them, at a phase of the first pass.
+LIT = ("[...document.querySelectorAll('#lesson-signals li')].filter(i => i.dataset.lit == "
+       "'true').map(i => i.dataset.signal).join('|')")
+AT_KB = "Ready|DB, CB, AB|KB"
+RUN = "document.getElementById('lesson-run').textContent"
+
+
+def setUpModule():
+    global site, firefox
+    site = Site(SITE).__enter__()
+    firefox = Firefox().__enter__()
+    print(f"Firefox {firefox.version}", file=sys.stderr)
+
+
+def tearDownModule():
+    firefox.__exit__(None, None, None)
+    site.__exit__(None, None, None)
+
+
+def settled_picture(page, ratio, timeout=15):
+    """The window's picture once its buffer has the box's device pixels at `ratio` and two
+    pictures in a row are the same."""
+    end = time.monotonic() + timeout
+    last = None
+    while True:
+        box, buffer = canvas_state(page)
+        sized = buffer == [device_pixels(box[2] * ratio), device_pixels(box[3] * ratio)]
+        picture = window_picture(page)
+        if sized and picture == last:
+            return picture
+        if time.monotonic() > end:
+            raise AssertionError(f"the buffer {buffer} for a {box[2:]} box at {ratio} did not "
+                                 f"settle within {timeout} s")
+        last = picture if sized else None
+        time.sleep(0.2)
+
+
+def picture_at(page, lit, timeout=30):
+    """The window's picture while exactly the signals `lit` are lit (the run waits for no one:
+    taken again until the phase held all through)."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if page.evaluate(LIT) == lit:
+            time.sleep(0.1)  # the phase's picture drawn
+            picture = window_picture(page)
+            if page.evaluate(LIT) == lit:
+                return picture
+        time.sleep(0.02)
+    raise AssertionError(f"the run never held {lit} for a picture")
+
+
+def difference(a, b):
+    """(pixels that differ, largest difference in levels, pixels black in one picture only)."""
+    if a[:2] != b[:2]:
+        raise AssertionError(f"the pictures are {a[:2]} and {b[:2]} pixels")
+    differing = largest = black_in_one = 0
+    for i in range(0, len(a[2]), 3):
+        p, q = a[2][i:i + 3], b[2][i:i + 3]
+        if p != q:
+            differing += 1
+            largest = max(largest, max(abs(x - y) for x, y in zip(p, q)))
+            if p == b"\0\0\0" or q == b"\0\0\0":
+                black_in_one += 1
+    return differing, largest, black_in_one
+
+
+class Pictures(unittest.TestCase):
+    """Each picture as a fresh load at its ratio draws it; the loads are made once."""
+
+    fresh = {}
+
+    @classmethod
+    def fresh_picture(cls, ratio):
+        if ratio not in cls.fresh:
+            page = open_vebra(firefox, site, scale=ratio)
+            try:
+                cls.fresh[ratio] = settled_picture(page, ratio)
+            finally:
+                page.close()
+        return cls.fresh[ratio]
+
+    def assertWholeAndSharp(self, picture, case):
+        # The fault below a ratio of 1 drew the panels as black blocks (15-40 % black); a
+        # scrambled store is black or striped nearly all over. Whole, it is 2-3 %.
+        share = black_share(picture)
+        self.assertGreater(share, 0.012, case)
+        self.assertLess(share, 0.045, case)
+        self.assertEqual(window_pixel(picture, *WIRES["Ready"]), BLACK, case)
+        self.assertEqual(window_pixel(picture, WIRES["Ready"][0], 40), GREY, case)
+        # Drawn at the device's pixels, not a bitmap stretched by the browser: across the Ready
+        # wire (3 pixels of the window, y 49 to 51) each device pixel is the wire's black or the
+        # window's grey, never a blend of the two.
+        scale = picture[1] / HEIGHT
+        column = [pixel(picture, int(scale * (WIRES["Ready"][0] + 0.5)), y)
+                  for y in range(int(scale * 45), int(scale * 56))]
+        self.assertEqual(set(column), {BLACK, GREY}, case)
+        self.assertLessEqual(abs(column.count(BLACK) - 3 * scale), 1, case)
+
+    def test_fresh_loads_below_and_above_a_ratio_of_one(self):
+        for ratio in (0.67, 2):
+            with self.subTest(ratio=ratio):
+                page = open_vebra(firefox, site, scale=ratio)
+                try:
+                    self.assertAlmostEqual(page.evaluate("devicePixelRatio"), ratio, places=5)
+                    picture = settled_picture(page, ratio)
+                    self.fresh[ratio] = picture
+                    self.assertEqual(canvas_state(page)[1], [device_pixels(WIDTH * ratio),
+                                                             device_pixels(HEIGHT * ratio)])
+                    self.assertWholeAndSharp(picture, f"at {ratio}")
+                    self.assertEqual(page.problems(), [])
+                finally:
+                    page.close()
+
+    def test_small_screens_show_the_whole_window(self):
+        for width, height, ratio in ((1093, 508, 1.25),  # a 1366x768 laptop at 125 %
+                                     (844, 390, 3)):  # a phone held across
+            with self.subTest(viewport=f"{width}x{height}", ratio=ratio):
+                page = open_vebra(firefox, site, width=width, height=height, scale=ratio)
+                try:
+                    scale = fitted_scale(width, height)
+                    box, buffer = canvas_state(page)
+                    self.assertEqual(box[:2], [0, 0])
+                    self.assertAlmostEqual(box[2], WIDTH * scale, delta=0.02)
+                    self.assertAlmostEqual(box[3], HEIGHT * scale, delta=0.02)
+                    self.assertLessEqual(page.evaluate("document.documentElement.scrollWidth"),
+                                         width)
+                    self.assertEqual(buffer, [device_pixels(box[2] * ratio),
+                                              device_pixels(box[3] * ratio)])
+                    self.assertWholeAndSharp(settled_picture(page, ratio),
+                                             f"{width}x{height} at {ratio}")
+                    self.assertEqual(page.problems(), [])
+                finally:
+                    page.close()
+
+    def test_a_zoom_while_idle_draws_what_a_fresh_load_draws(self):
+        fresh = self.fresh_picture(0.67)
+        page = open_vebra(firefox, site, scale=1)
+        try:
+            page.set_viewport(scale=0.67)
+            changed = settled_picture(page, 0.67)
+            differing, largest, black_in_one = difference(changed, fresh)
+            print(f"1 to 0.67 while idle: {differing} pixels differ from a fresh load, by at "
+                  f"most {largest} levels; {black_in_one} black in one only", file=sys.stderr)
+            self.assertEqual(differing, 0)
+            self.assertEqual(page.problems(), [])
+        finally:
+            page.close()
+
+    def test_a_zoom_during_a_run_draws_what_a_fresh_load_draws(self):
+        # The same run on each page: one pass at 500 ms a step (Stop pressed before Start), the
+        # picture taken at the same phase and at the end. One page is zoomed from 1 to 2 while
+        # Ready is lit; the other was loaded at 2.
+        pictures = []
+        for ratio, zoom in ((2, None), (1, 2)):
+            page = open_vebra(firefox, site, scale=ratio)
+            try:
+                page.wait_for("!document.getElementById('lesson').hidden", timeout=10)
+                set_pace(page, 500)
+                press(page, "lesson-stop")
+                press(page, "lesson-start")
+                if zoom:
+                    page.wait_for(f"{LIT} == 'Ready'", timeout=10)
+                    page.set_viewport(scale=zoom)
+                at_kb = picture_at(page, AT_KB)
+                page.wait_for(f"{RUN} == 'Stopped'", timeout=30)
+                pictures.append((at_kb, settled_picture(page, 2)))
+                self.assertEqual(page.problems(), [])
+            finally:
+                page.close()
+        for phase, fresh, changed in zip(("with KB lit", "at the end"), *pictures):
+            with self.subTest(phase):
+                differing, largest, black_in_one = difference(changed, fresh)
+                print(f"1 to 2 during a run, {phase}: {differing} pixels differ from a fresh "
+                      f"load, by at most {largest} levels; {black_in_one} black in one only",
+                      file=sys.stderr)
+                self.assertEqual(black_in_one, 0)
+                self.assertEqual(differing, 0)
+
+
+class Keyboard(unittest.TestCase):
+    def test_tab_walks_the_lesson_and_the_live_region_hears_the_run(self):
+        page = open_vebra(firefox, site)
+        try:
+            page.wait_for("!document.getElementById('lesson').hidden", timeout=10)
+            page.evaluate(RECORDER)
+            # From the window, Tab reaches the lesson's Start, Stop and slider, and Shift+Tab
+            # comes back to the window.
+            self.assertEqual(page.evaluate(FOCUS), "screen")
+            for shift, focused in ((False, "lesson-start"), (False, "lesson-stop"),
+                                   (False, "lesson-pace"), (True, "lesson-stop"),
+                                   (True, "lesson-start"), (True, "screen")):
+                page.key("Tab", shift=shift)
+                page.wait_for(f"{FOCUS} == '{focused}'", timeout=5)
+            # A run by keyboard alone: Space on the section's Start, then on its Stop.
+            page.key("Tab")
+            page.wait_for(f"{FOCUS} == 'lesson-start'", timeout=5)
+            page.key("Space")
+            page.wait_for(f"{RUN} == 'Running'", timeout=10)
+            page.key("Tab")
+            page.wait_for(f"{FOCUS} == 'lesson-stop'", timeout=5)
+            page.key("Space")
+            page.wait_for(f"{RUN} == 'Stopped'", timeout=30)
+            time.sleep(0.5)  # nothing is said after the run's end
+            recorded = page.evaluate("recorded")
+            said = [r[1] for r in recorded if r[0] == "said"]
+            lit = [tuple(r[1:]) for r in recorded if r[0] == "lit"]
+            # Each announcement is a line of its own in the live region: the run's start, the
+            # Stop heard, what was lit, and the end with the counts; the region keeps the last
+            # five.
+            self.assertEqual(said[0], "Running", said)
+            self.assertGreaterEqual(len(said), 4, said)
+            self.assertTrue(said[-1].startswith("Stopped"), said)
+            self.assertIn("CPU 9, object 1", said[-1])
+            self.assertTrue(all(line.strip() for line in said), said)
+            first_pass = ["Ready", "DB, CB, AB", "KB", "STB(b)", "ACK(b)"]
+            self.assertEqual(lit, [(name, True) for name in first_pass] +
+                             [(name, False) for name in first_pass])
+            region = page.evaluate("[...document.getElementById('lesson-announcements')"
+                                   ".children].map(line => line.textContent)")
+            self.assertEqual(region, said[-5:])
+            self.assertEqual(page.problems(), [])
+        finally:
+            page.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
