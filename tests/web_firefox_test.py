@@ -12,6 +12,7 @@ WEB_BUILD_DIR, without Firefox or without an X display.
 """
 import os
 import sys
+import threading
 import time
 import unittest
 
@@ -22,6 +23,11 @@ from browser_build import require_browser_build, skip  # noqa: E402
 SITE = require_browser_build(BUILD, browser="firefox")
 if not os.environ.get("DISPLAY"):
     skip("no X display (Firefox draws WebGL only in a window here)")
+# On a session bus with the accessibility bus up (tests/with-atspi), Firefox is told that a screen
+# reader listens, as Orca's desktop tells it.
+ACCESSIBILITY = bool(os.environ.get("DBUS_SESSION_BUS_ADDRESS"))
+if ACCESSIBILITY:
+    os.environ["GNOME_ACCESSIBILITY"] = "1"
 from browser import Site, pixel  # noqa: E402
 from firefox import Firefox  # noqa: E402
 from vebra_page import (BLACK, FOCUS, HEIGHT, RECORDER, WIDTH, WIRES, black_share,  # noqa: E402
@@ -33,6 +39,9 @@ GREY = (128, 128, 128)
 LIT = ("[...document.querySelectorAll('#lesson-signals li')].filter(i => i.dataset.lit == "
        "'true').map(i => i.dataset.signal).join('|')")
 AT_KB = "Ready|DB, CB, AB|KB"
+# Tab and Shift+Tab from the window: (Shift held, the element focused then).
+WALK = ((False, "lesson-start"), (False, "lesson-stop"), (False, "lesson-pace"),
+        (True, "lesson-stop"), (True, "lesson-start"), (True, "screen"))
 RUN = "document.getElementById('lesson-run').textContent"
 
 
@@ -208,41 +217,111 @@ class Pictures(unittest.TestCase):
                 self.assertEqual(differing, 0)
 
 
+def heard_while(action, timeout=90):
+    """Runs action(heard) in a thread of its own while listening to Firefox on the accessibility
+    bus, as a screen reader does; returns what was heard, the list `heard` that grew meanwhile:
+    ("focus", role, name) as the focus moved, and ("live", text) for each line added to a live
+    region."""
+    import pyatspi
+    from gi.repository import GLib
+
+    heard = []
+    failure = []
+
+    def on_event(event):
+        source = event.source
+        try:
+            if "Firefox" not in source.getApplication().name:
+                return
+            if event.type.startswith("object:state-changed:focused"):
+                if event.detail1:
+                    heard.append(("focus", source.getRoleName(), source.name))
+            elif "container-live:polite" in (source.getAttributes() or []):
+                line = event.any_data
+                heard.append(("live", line.queryText().getText(0, -1)))
+        except Exception:  # an object gone before it could be read: not a line or a focus
+            pass
+
+    def run():
+        try:
+            action(heard)
+        except BaseException as error:
+            failure.append(error)
+
+    worker = threading.Thread(target=run, daemon=True)
+    events = ("object:state-changed:focused", "object:children-changed:add")
+    pyatspi.Registry.registerEventListener(on_event, *events)
+    GLib.timeout_add(100, lambda: worker.is_alive() or pyatspi.Registry.stop())
+    GLib.timeout_add_seconds(timeout, lambda: pyatspi.Registry.stop())
+    worker.start()
+    try:
+        pyatspi.Registry.start()
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_event, *events)
+    if failure:
+        raise failure[0]
+    if worker.is_alive():
+        raise AssertionError(f"the walk was not over within {timeout} s")
+    return heard
+
+
 class Keyboard(unittest.TestCase):
-    def test_tab_walks_the_lesson_and_the_live_region_hears_the_run(self):
+    @unittest.skipUnless(ACCESSIBILITY, "no accessibility bus: run it under dbus-run-session "
+                         "with tests/with-atspi, as its ctest entry does")
+    def test_tab_walks_the_lesson_and_a_screen_reader_hears_each_announcement(self):
         page = open_vebra(firefox, site)
         try:
             page.wait_for("!document.getElementById('lesson').hidden", timeout=10)
             page.evaluate(RECORDER)
-            # From the window, Tab reaches the lesson's Start, Stop and slider, and Shift+Tab
-            # comes back to the window.
             self.assertEqual(page.evaluate(FOCUS), "screen")
-            for shift, focused in ((False, "lesson-start"), (False, "lesson-stop"),
-                                   (False, "lesson-pace"), (True, "lesson-stop"),
-                                   (True, "lesson-start"), (True, "screen")):
+
+            names = {"lesson-start": "Start", "lesson-stop": "Stop",
+                     "lesson-pace": "milliseconds per step",
+                     "screen": page.evaluate("document.getElementById('screen')"
+                                             ".getAttribute('aria-label')")}
+
+            def tab(heard, focused, shift=False):
+                # Each key as a listener presses it: once the focus it moved has been heard.
+                before = len(heard)
                 page.key("Tab", shift=shift)
                 page.wait_for(f"{FOCUS} == '{focused}'", timeout=5)
-            # A run by keyboard alone: Space on the section's Start, then on its Stop.
-            page.key("Tab")
-            page.wait_for(f"{FOCUS} == 'lesson-start'", timeout=5)
-            page.key("Space")
-            page.wait_for(f"{RUN} == 'Running'", timeout=10)
-            page.key("Tab")
-            page.wait_for(f"{FOCUS} == 'lesson-stop'", timeout=5)
-            page.key("Space")
-            page.wait_for(f"{RUN} == 'Stopped'", timeout=30)
-            time.sleep(0.5)  # nothing is said after the run's end
+                end = time.monotonic() + 5
+                while ("focus", names[focused]) not in [(h[0], h[-1]) for h in heard[before:]]:
+                    if time.monotonic() > end:
+                        raise AssertionError(f"{names[focused]} was focused unheard: {heard}")
+                    time.sleep(0.02)
+
+            def walk(heard):
+                # From the window, Tab reaches the lesson's Start, Stop and slider, and
+                # Shift+Tab comes back to the window.
+                for shift, focused in WALK:
+                    tab(heard, focused, shift)
+                # A run by keyboard alone: Space on the section's Start, then on its Stop.
+                tab(heard, "lesson-start")
+                page.key("Space")
+                page.wait_for(f"{RUN} == 'Running'", timeout=10)
+                tab(heard, "lesson-stop")
+                page.key("Space")
+                page.wait_for(f"{RUN} == 'Stopped'", timeout=30)
+                time.sleep(1)  # nothing is said after the run's end
+
+            heard = heard_while(walk)
             recorded = page.evaluate("recorded")
             said = [r[1] for r in recorded if r[0] == "said"]
             lit = [tuple(r[1:]) for r in recorded if r[0] == "lit"]
-            # Each announcement is a line of its own in the live region: the run's start, the
-            # Stop heard, what was lit, and the end with the counts; the region keeps the last
-            # five.
+            # The focus as a screen reader follows it: each control as Tab and Shift+Tab reach
+            # it, then Start and Stop for the run.
+            focused = [h[2] for h in heard if h[0] == "focus" and h[1] != "document web"]
+            expected = [names[f] for _, f in WALK] + ["Start", "Stop"]
+            self.assertEqual(focused[-len(expected):], expected, heard)
+            # Each announcement is a line of its own in the live region, and reaches the screen
+            # reader as a new line of it: the run's start, what was lit, and the end with the
+            # counts.
             self.assertEqual(said[0], "Running", said)
             self.assertGreaterEqual(len(said), 4, said)
             self.assertTrue(said[-1].startswith("Stopped"), said)
             self.assertIn("CPU 9, object 1", said[-1])
-            self.assertTrue(all(line.strip() for line in said), said)
+            self.assertEqual([h[1] for h in heard if h[0] == "live"], said, heard)
             first_pass = ["Ready", "DB, CB, AB", "KB", "STB(b)", "ACK(b)"]
             self.assertEqual(lit, [(name, True) for name in first_pass] +
                              [(name, False) for name in first_pass])
