@@ -31,8 +31,8 @@ if ACCESSIBILITY:
 from browser import Site, pixel  # noqa: E402
 from firefox import Firefox  # noqa: E402
 from vebra_page import (BLACK, FOCUS, HEIGHT, RECORDER, WIDTH, WIRES, black_share,  # noqa: E402
-                        canvas_state, device_pixels, fitted_scale, open_vebra, press, set_pace,
-                        window_picture, window_pixel)
+                        canvas_state, device_pixels, difference, fitted_scale, open_vebra, press,
+                        set_pace, window_picture, window_pixel)
 
 GREY = (128, 128, 128)
 # The signals lit, as the lesson's section lists them, at a phase of the first pass.
@@ -87,21 +87,6 @@ def picture_at(page, lit, timeout=30):
                 return picture
         time.sleep(0.02)
     raise AssertionError(f"the run never held {lit} for a picture")
-
-
-def difference(a, b):
-    """(pixels that differ, largest difference in levels, pixels black in one picture only)."""
-    if a[:2] != b[:2]:
-        raise AssertionError(f"the pictures are {a[:2]} and {b[:2]} pixels")
-    differing = largest = black_in_one = 0
-    for i in range(0, len(a[2]), 3):
-        p, q = a[2][i:i + 3], b[2][i:i + 3]
-        if p != q:
-            differing += 1
-            largest = max(largest, max(abs(x - y) for x, y in zip(p, q)))
-            if p == b"\0\0\0" or q == b"\0\0\0":
-                black_in_one += 1
-    return differing, largest, black_in_one
 
 
 class Pictures(unittest.TestCase):

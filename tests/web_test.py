@@ -24,9 +24,9 @@ from browser_build import require_browser_build  # noqa: E402
 SITE = require_browser_build(BUILD)
 from browser import Browser, Site, pixel, pixels  # noqa: E402
 from vebra_page import (BLACK, FOCUS, HEIGHT, RECORDER, SLIDER, START, STOP, WIDTH,  # noqa: E402
-                        WIRES, black_share, canvas_state, device_pixels, fitted_scale, lit_wires,
-                        open_vebra, press, set_pace, wait_for_wires, window_picture,
-                        window_pixel)
+                        WIRES, black_share, canvas_state, device_pixels, difference,
+                        fitted_scale, lit_wires, open_vebra, press, set_pace, wait_for_wires,
+                        window_picture, window_pixel)
 
 def setUpModule():
     global site, browser
@@ -98,15 +98,7 @@ class PageAndPicture(unittest.TestCase):
         web = window_picture(self.page)
         self.assertEqual(web[:2], (WIDTH, HEIGHT))
         self.assertEqual(linux[:2], (WIDTH, HEIGHT))
-        differing, largest, black_in_one = 0, 0, 0
-        for i in range(0, len(linux[2]), 3):
-            a, b = linux[2][i:i + 3], web[2][i:i + 3]
-            if a != b:
-                differing += 1
-                largest = max(largest, max(abs(p - q) for p, q in zip(a, b)))
-                # Wires are solid black at rest and have no rims: they match pixel for pixel.
-                if a == b"\0\0\0" or b == b"\0\0\0":
-                    black_in_one += 1
+        differing, largest, black_in_one = difference(linux, web)
         print(f"first picture: {differing} pixels differ, by at most {largest} levels; "
               f"{black_in_one} black in one picture only", file=sys.stderr)
         self.assertEqual(black_in_one, 0)

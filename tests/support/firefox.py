@@ -6,25 +6,21 @@ tests: the same shape as browser.py's Chromium, with the site served by its Site
         page.evaluate("devicePixelRatio")         # 1.25
         page.set_viewport(scale=2)                # a zoom, as the page sees one
 
-Each page is a tab in a user context of its own: no cache, cookies or storage shared. Firefox
-creates no WebGL context when headless on a machine without a graphics card (no GL driver is
-tried), so by default it runs in a window on the X server named by DISPLAY, where Mesa's
+Each page is a tab in a user context of its own: no cache, cookies or storage shared. Headless on
+a machine without a graphics card, Firefox makes no WebGL context (every GL driver it tries
+fails), so by default it runs in a window on the X server named by DISPLAY, where Mesa's
 software renderer draws; the viewport and the device pixel ratio are the protocol's, whatever
 the screen. Firefox is the one named by VEBRA_FIREFOX, else firefox-esr or firefox on PATH.
 """
 import base64
 import json
 import os
-import re
 import shutil
-import subprocess
 import tempfile
-import threading
 import time
 
-import websocket
-
-from browser import ProtocolError
+from browser import Connection, ProtocolError
+from browser import Page as ChromiumPage
 
 
 def find_firefox():
@@ -54,7 +50,7 @@ PREFERENCES = {
 }
 
 
-class Firefox:
+class Firefox(Connection):
     """One Firefox with a fresh profile, ended on exit, on the X server named by DISPLAY (or
     headless, where WebGL is not needed)."""
 
@@ -63,12 +59,6 @@ class Firefox:
         if not self.firefox:
             raise RuntimeError("no Firefox found (install firefox-esr or set VEBRA_FIREFOX)")
         self.headless = headless
-        self.profile = None
-        self.process = None
-        self.socket = None
-        self.next_id = 0
-        self.lock = threading.Lock()
-        self.replies = {}
         self.listeners = {}  # browsing context -> list of events, for Page objects
         self.version = None
 
@@ -80,91 +70,37 @@ class Firefox:
         flags = ["--remote-debugging-port=0", "-profile", self.profile, "--no-remote"]
         if self.headless:
             flags.append("--headless")
-        self.process = subprocess.Popen([self.firefox, *flags, "about:blank"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                        text=True)
-        address = None
-        end = time.monotonic() + 60
-        while time.monotonic() < end:
-            line = self.process.stderr.readline()
-            if not line:
-                break
-            match = re.search(r"WebDriver BiDi listening on (ws://\S+)", line)
-            if match:
-                address = match.group(1)
-                break
-        if not address:
-            self.process.kill()
-            self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
-            raise RuntimeError("Firefox did not open its WebDriver BiDi endpoint")
-        # Firefox keeps writing to its standard error; drained so that it never blocks.
-        threading.Thread(target=self.process.stderr.read, daemon=True).start()
-        self.socket = websocket.create_connection(address + "/session", suppress_origin=True,
-                                                  timeout=None)
-        threading.Thread(target=self._read, daemon=True).start()
+        address = self._launch([self.firefox, *flags, "about:blank"],
+                               r"WebDriver BiDi listening on (ws://\S+)",
+                               "Firefox did not open its WebDriver BiDi endpoint")
+        self._connect(address + "/session")
         self.version = self.call("session.new", {"capabilities": {}})["capabilities"][
             "browserVersion"]
         self.call("session.subscribe", {"events": ["log.entryAdded"]})
         return self
 
     def __exit__(self, *exc):
-        try:
-            self.call("browser.close", timeout=10)
-        except Exception:
-            pass
-        try:
-            self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self._end("browser.close")
 
-    def _read(self):
-        while True:
-            try:
-                message = json.loads(self.socket.recv())
-            except Exception:
-                with self.lock:
-                    for waiter in self.replies.values():
-                        if isinstance(waiter, threading.Event):
-                            waiter.set()
-                return
-            if message.get("type") == "event":
-                params = message.get("params", {})
-                context = params.get("context") or params.get("source", {}).get("context")
-                with self.lock:
-                    sink = self.listeners.get(context)
-                if sink is not None:
-                    sink.append((time.monotonic(), message["method"], params))
-            elif "id" in message:
-                with self.lock:
-                    waiter = self.replies.get(message["id"])
-                    self.replies[message["id"]] = message
-                if isinstance(waiter, threading.Event):
-                    waiter.set()
+    def _event(self, message):
+        params = message.get("params", {})
+        context = params.get("context") or params.get("source", {}).get("context")
+        with self.lock:
+            sink = self.listeners.get(context)
+        if sink is not None:
+            sink.append((time.monotonic(), message["method"], params))
 
     def call(self, method, params=None, timeout=60):
         """Sends a protocol command and returns its result; raises ProtocolError on an error."""
-        with self.lock:
-            self.next_id += 1
-            ident = self.next_id
-            done = threading.Event()
-            self.replies[ident] = done
-        self.socket.send(json.dumps({"id": ident, "method": method, "params": params or {}}))
-        if not done.wait(timeout):
-            raise ProtocolError(f"{method}: no answer in {timeout} s")
-        with self.lock:
-            reply = self.replies.pop(ident)
-        if not isinstance(reply, dict):
-            raise ProtocolError(f"{method}: the browser went away")
+        reply = self._send({"method": method, "params": params or {}}, timeout)
         if reply.get("type") == "error":
             raise ProtocolError(f"{method}: {reply.get('error')}: {reply.get('message')}")
         return reply.get("result", {})
 
     def open(self, url=None, width=1280, height=1000, scale=1):
         """A new tab in a fresh user context, its viewport width x height CSS pixels at `scale`
-        device pixels each; navigates to `url` if given."""
+        device pixels each (None: the browser's own, which its zoom changes); navigates to `url`
+        if given."""
         user_context = self.call("browser.createUserContext")["userContext"]
         context = self.call("browsingContext.create",
                             {"type": "tab", "userContext": user_context})["context"]
@@ -217,9 +153,10 @@ class Page:
         self.firefox.call("browser.removeUserContext", {"userContext": self.user_context})
 
     def set_viewport(self, width=None, height=None, scale=None):
-        """The viewport's size in CSS pixels and the device pixel ratio, each left as it is
-        where not given: a new ratio reaches the page as a browser zoom's does (devicePixelRatio
-        and the resolution media queries change) without a change of the viewport's size."""
+        """The viewport's size and the device pixel ratio, each left as it is where not given.
+        A new ratio reaches the page as on a move to a screen of another density: the ratio and
+        the resolution media queries change, the viewport's size in CSS pixels does not.
+        (Firefox's own zoom changes both; a ratio set here holds whatever the zoom.)"""
         params = {}
         if width is not None:
             params["viewport"] = {"width": width, "height": height}
@@ -238,16 +175,8 @@ class Page:
             raise ProtocolError(f"{expression}: {result['exceptionDetails'].get('text')}")
         return _value(result["result"])
 
-    def wait_for(self, expression, timeout=30, interval=0.05):
-        """Waits until `expression` is truthy in the page; returns its value."""
-        end = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > end:
-                raise AssertionError(f"not true within {timeout} s: {expression}")
-            time.sleep(interval)
+    # Waits until an expression is truthy in the page, as Chromium's pages do.
+    wait_for = ChromiumPage.wait_for
 
     def problems(self):
         """What the page reported as errors or warnings: its console's and uncaught
@@ -259,7 +188,9 @@ class Page:
         return found
 
     def screenshot(self, x=0, y=0, width=None, height=None):
-        """A PNG of the page's area in CSS pixels, at the device's pixels."""
+        """A PNG of the page's area in CSS pixels, at the ratio set by set_viewport (where none
+        is, at the screen's, whatever the zoom). Where the area's edge falls inside a device
+        pixel, that pixel is left out."""
         params = {"origin": "viewport", "format": {"type": "image/png"}}
         if width is not None:
             params["clip"] = {"type": "box", "x": x, "y": y, "width": width, "height": height}

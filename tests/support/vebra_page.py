@@ -119,3 +119,20 @@ def set_pace(page, milliseconds):
     """Moves the section's slider, as a screen reader's arrow keys do, to a value."""
     page.evaluate("(s => { s.value = %d; s.dispatchEvent(new Event('input')); })"
                   "(document.getElementById('lesson-pace'))" % milliseconds)
+
+
+def difference(a, b):
+    """(pixels that differ, largest difference in levels, pixels black in one picture only) of
+    two pictures of the same size. Wires are solid black at rest and have no rims: a wire drawn
+    in one and not the other, or a block left black, shows as pixels black in one only."""
+    if a[:2] != b[:2]:
+        raise AssertionError(f"the pictures are {a[:2]} and {b[:2]} pixels")
+    differing = largest = black_in_one = 0
+    for i in range(0, len(a[2]), 3):
+        p, q = a[2][i:i + 3], b[2][i:i + 3]
+        if p != q:
+            differing += 1
+            largest = max(largest, max(abs(x - y) for x, y in zip(p, q)))
+            if p == b"\0\0\0" or q == b"\0\0\0":
+                black_in_one += 1
+    return differing, largest, black_in_one
