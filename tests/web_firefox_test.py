@@ -11,6 +11,8 @@ a screen of that density does. Skipped, saying why (exit 77), without a browser 
 WEB_BUILD_DIR, without Firefox or without an X display.
 """
 import os
+import shutil
+import subprocess
 import sys
 import threading
 import time
@@ -75,18 +77,37 @@ def settled_picture(page, ratio, timeout=15):
         time.sleep(0.2)
 
 
-def picture_at(page, lit, timeout=30):
-    """The window's picture while exactly the signals `lit` are lit (the run waits for no one:
-    taken again until the phase held all through)."""
+def picture_at(page, lit, take=None, timeout=30):
+    """A picture (the window's, or what take() returns) while exactly the signals `lit` are lit
+    (the run waits for no one: taken again until the phase held all through)."""
+    take = take or (lambda: window_picture(page))
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         if page.evaluate(LIT) == lit:
             time.sleep(0.1)  # the phase's picture drawn
-            picture = window_picture(page)
+            picture = take()
             if page.evaluate(LIT) == lit:
                 return picture
         time.sleep(0.02)
     raise AssertionError(f"the run never held {lit} for a picture")
+
+
+def screen_picture():
+    """The X screen's pixels, as the student sees them: (width, height, RGB bytes)."""
+    ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True).stdout
+    kind, width, height, maximum, data = ppm.split(maxsplit=4)
+    assert kind == b"P6" and maximum == b"255", ppm[:20]
+    return int(width), int(height), data
+
+
+def press_in_firefox(keys):
+    """Keys pressed in Firefox's window on the X server, to Firefox itself (its zoom), not to
+    the page."""
+    windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "firefox"],
+                             capture_output=True, text=True, check=True).stdout.split()
+    subprocess.run(["xdotool", "key", "--window", windows[-1], keys], check=True,
+                   stderr=subprocess.DEVNULL)
 
 
 class Pictures(unittest.TestCase):
@@ -201,6 +222,47 @@ class Pictures(unittest.TestCase):
                 self.assertEqual(black_in_one, 0)
                 self.assertEqual(differing, 0)
 
+
+    @unittest.skipUnless(shutil.which("xdotool") and shutil.which("import"),
+                         "no xdotool or ImageMagick (scripts/setup --screen-reader installs "
+                         "xdotool)")
+    def test_firefoxs_own_zoom_during_a_run_draws_what_a_reload_draws(self):
+        # Ctrl and + as a student presses it, during the same one-pass run as above: the ratio
+        # becomes 110 % of the screen's and the viewport narrower in CSS pixels at once. The
+        # screen is compared with a reload at that zoom (Firefox keeps a site's zoom), which
+        # runs the same pass.
+        page = open_vebra(firefox, site, scale=None)
+        try:
+            screens = []
+            for zoom in ("ctrl+plus", None):
+                page.wait_for("!document.getElementById('lesson').hidden", timeout=10)
+                set_pace(page, 500)
+                press(page, "lesson-stop")
+                press(page, "lesson-start")
+                if zoom:
+                    page.wait_for(f"{LIT} == 'Ready'", timeout=10)
+                    press_in_firefox(zoom)
+                at_kb = picture_at(page, AT_KB, take=screen_picture)
+                page.wait_for(f"{RUN} == 'Stopped'", timeout=30)
+                ratio = page.evaluate("devicePixelRatio")
+                settled_picture(page, ratio)
+                screens.append((at_kb, screen_picture()))
+                if zoom:
+                    self.assertAlmostEqual(ratio, 60 / 55)  # Firefox's 110 %, whole app units
+                    self.assertEqual(page.problems(), [])
+                    page.call("browsingContext.reload", {"wait": "complete"})
+                    page.wait_for("document.body.dataset.vebra == 'running'", timeout=60)
+            self.assertAlmostEqual(page.evaluate("devicePixelRatio"), 60 / 55)
+        finally:
+            press_in_firefox("ctrl+0")  # the site's zoom back to 100 % for the other cases
+            page.wait_for("devicePixelRatio == 1", timeout=5)
+            page.close()
+        for phase, zoomed, reloaded in zip(("with KB lit", "at the end"), *screens):
+            with self.subTest(phase):
+                differing, largest, black_in_one = difference(zoomed, reloaded)
+                print(f"Firefox's zoom to 110 % during a run, {phase}: {differing} pixels of the "
+                      f"screen differ from a reload, by at most {largest} levels", file=sys.stderr)
+                self.assertEqual(differing, 0)
 
 def heard_while(action, timeout=90):
     """Runs action(heard) in a thread of its own while listening to Firefox on the accessibility
