@@ -92,6 +92,18 @@ def picture_at(page, lit, take=None, timeout=30):
     raise AssertionError(f"the run never held {lit} for a picture")
 
 
+def run_one_pass(page, zoom=None):
+    """Starts a run of one pass at 500 ms a step (Stop pressed before Start), from the lesson's
+    controls; zoom(), if given, once Ready is lit."""
+    page.wait_for("!document.getElementById('lesson').hidden", timeout=10)
+    set_pace(page, 500)
+    press(page, "lesson-stop")
+    press(page, "lesson-start")
+    if zoom:
+        page.wait_for(f"{LIT} == 'Ready'", timeout=10)
+        zoom()
+
+
 def screen_picture():
     """The X screen's pixels, as the student sees them: (width, height, RGB bytes)."""
     ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
@@ -200,13 +212,7 @@ class Pictures(unittest.TestCase):
         for ratio, zoom in ((2, None), (1, 2)):
             page = open_vebra(firefox, site, scale=ratio)
             try:
-                page.wait_for("!document.getElementById('lesson').hidden", timeout=10)
-                set_pace(page, 500)
-                press(page, "lesson-stop")
-                press(page, "lesson-start")
-                if zoom:
-                    page.wait_for(f"{LIT} == 'Ready'", timeout=10)
-                    page.set_viewport(scale=zoom)
+                run_one_pass(page, zoom and (lambda: page.set_viewport(scale=zoom)))
                 at_kb = picture_at(page, AT_KB)
                 page.wait_for(f"{RUN} == 'Stopped'", timeout=30)
                 pictures.append((at_kb, settled_picture(page, 2)))
@@ -222,7 +228,6 @@ class Pictures(unittest.TestCase):
                 self.assertEqual(black_in_one, 0)
                 self.assertEqual(differing, 0)
 
-
     @unittest.skipUnless(shutil.which("xdotool") and shutil.which("import"),
                          "no xdotool or ImageMagick (scripts/setup --screen-reader installs "
                          "xdotool)")
@@ -235,13 +240,7 @@ class Pictures(unittest.TestCase):
         try:
             screens = []
             for zoom in ("ctrl+plus", None):
-                page.wait_for("!document.getElementById('lesson').hidden", timeout=10)
-                set_pace(page, 500)
-                press(page, "lesson-stop")
-                press(page, "lesson-start")
-                if zoom:
-                    page.wait_for(f"{LIT} == 'Ready'", timeout=10)
-                    press_in_firefox(zoom)
+                run_one_pass(page, zoom and (lambda: press_in_firefox(zoom)))
                 at_kb = picture_at(page, AT_KB, take=screen_picture)
                 page.wait_for(f"{RUN} == 'Stopped'", timeout=30)
                 ratio = page.evaluate("devicePixelRatio")
