@@ -24,68 +24,10 @@ from browser_build import require_browser_build  # noqa: E402
 
 SITE = require_browser_build(BUILD)
 from browser import Browser, Site, pixel, pixels  # noqa: E402
-
-WIDTH, HEIGHT = 917, 626
-# Window coordinates: Start and Stop (Button1 and Button2, 81x25 at 16,184 and 16,224 of Panel3 at
-# 776,24), and a pixel in the middle of each wire watched, 265 pixels long from x 512.
-START = (776 + 16 + 40, 24 + 184 + 12)
-STOP = (776 + 16 + 40, 24 + 224 + 12)
-# The slider (TrackBar1, 561x45 at 96,584), near its slow end.
-SLIDER = (96 + 40, 584 + 12)
-WIRES = {"Ready": (640, 50), "KB": (640, 116), "STB(b)": (640, 210), "ACK(b)": (640, 178)}
-YELLOW, BLACK = (255, 255, 0), (0, 0, 0)
-FOCUS = "document.activeElement.id"
-
-
-def open_vebra(browser, site, **options):
-    """A page with Vebra started in it and its first picture drawn."""
-    page = browser.open(site.url, **options)
-    page.wait_for("document.body.dataset.vebra == 'running'", timeout=60)
-    end = time.monotonic() + 30
-    while window_pixel(window_picture(page), *WIRES["Ready"]) != BLACK:
-        if time.monotonic() > end:
-            raise AssertionError("the window was not drawn within 30 s of the program's start")
-        time.sleep(0.03)
-    return page
-
-
-def window_picture(page):
-    """The window's area of the page (the canvas's box), in the device's pixels."""
-    x, y, width, height = page.evaluate("(r => [r.x, r.y, r.width, r.height])(document"
-                                        ".getElementById('screen').getBoundingClientRect())")
-    return pixels(page.screenshot(x, y, width, height))
-
-
-def window_pixel(picture, x, y):
-    """The pixel of the window's picture at window coordinates (x, y) in CSS pixels."""
-    ratio = picture[0] / WIDTH
-    return pixel(picture, int(ratio * x), int(ratio * y))
-
-
-def lit_wires(page):
-    """The watched wires drawn yellow now (each black or yellow; anything else fails)."""
-    picture = window_picture(page)
-    lit = set()
-    for name, point in WIRES.items():
-        colour = window_pixel(picture, *point)
-        if colour not in (BLACK, YELLOW):
-            raise AssertionError(f"{name} is drawn {colour}, neither black nor yellow")
-        if colour == YELLOW:
-            lit.add(name)
-    return lit
-
-
-def wait_for_wires(page, condition, timeout):
-    """Polls the picture until condition(lit wires) holds; returns the wires lit then."""
-    end = time.monotonic() + timeout
-    while True:
-        lit = lit_wires(page)
-        if condition(lit):
-            return lit
-        if time.monotonic() > end:
-            raise AssertionError(f"the wires lit stayed {sorted(lit)} for {timeout} s")
-        time.sleep(0.03)
-
+from vebra_page import (BLACK, FOCUS, HEIGHT, RECORDER, SLIDER, START, STOP, WIDTH,  # noqa: E402
+                        WIRES, black_share, canvas_state, device_pixels, difference,
+                        fitted_scale, lit_wires, open_vebra, press, set_pace, wait_for_wires,
+                        window_picture, window_pixel)
 
 def setUpModule():
     global site, browser
@@ -157,15 +99,7 @@ class PageAndPicture(unittest.TestCase):
         web = window_picture(self.page)
         self.assertEqual(web[:2], (WIDTH, HEIGHT))
         self.assertEqual(linux[:2], (WIDTH, HEIGHT))
-        differing, largest, black_in_one = 0, 0, 0
-        for i in range(0, len(linux[2]), 3):
-            a, b = linux[2][i:i + 3], web[2][i:i + 3]
-            if a != b:
-                differing += 1
-                largest = max(largest, max(abs(p - q) for p, q in zip(a, b)))
-                # Wires are solid black at rest and have no rims: they match pixel for pixel.
-                if a == b"\0\0\0" or b == b"\0\0\0":
-                    black_in_one += 1
+        differing, largest, black_in_one = difference(linux, web)
         print(f"first picture: {differing} pixels differ, by at most {largest} levels; "
               f"{black_in_one} black in one picture only", file=sys.stderr)
         self.assertEqual(black_in_one, 0)
@@ -195,30 +129,6 @@ class HighDensity(unittest.TestCase):
             self.assertNotEqual(column[1], BLACK)
         finally:
             page.close()
-
-
-def canvas_state(page):
-    """The canvas's box in CSS pixels (x, y, width, height) and its drawing buffer's size."""
-    return page.evaluate("(c => { const r = c.getBoundingClientRect(); "
-                         "return [[r.x, r.y, r.width, r.height], [c.width, c.height]]; })"
-                         "(document.getElementById('screen'))")
-
-
-def fitted_scale(width, height):
-    """The scale the page shows the window at in a viewport of width x height CSS pixels."""
-    return min(1, width / WIDTH, height / HEIGHT)
-
-
-def device_pixels(length):
-    """A length in device pixels as the canvas's buffer has it: rounded half up, as Qt rounds."""
-    return int(length + 0.5)
-
-
-def black_share(picture):
-    """The share of the picture's pixels that are pure black (of every fifth pixel)."""
-    data = picture[2]
-    sampled = range(0, len(data) - 2, 3 * 5)
-    return sum(1 for i in sampled if data[i:i + 3] == b"\0\0\0") / len(sampled)
 
 
 class SmallScreens(unittest.TestCase):
@@ -403,23 +313,6 @@ class Russian(unittest.TestCase):
             page.close()
 
 
-# What the page records, in its own clock, of its lesson section: each signal's change of state
-# and each announcement.
-RECORDER = """(() => {
-  window.recorded = [];
-  new MutationObserver(changes => {
-    for (const change of changes) {
-      if (change.type == 'childList' && change.target.id == 'lesson-announcements')
-        for (const line of change.addedNodes) recorded.push(['said', line.textContent]);
-      if (change.type == 'attributes')
-        recorded.push(['lit', change.target.dataset.signal, change.target.dataset.lit == 'true']);
-    }
-  }).observe(document.getElementById('lesson'),
-             {subtree: true, childList: true, attributes: true, attributeFilter: ['data-lit']});
-  return true;
-})()"""
-
-
 def accessible_side(page):
     """The lesson's section as the browser gives it to a screen reader, from its accessibility
     tree: the region's name; the signals' texts; the paragraphs' texts with their descriptions;
@@ -461,17 +354,6 @@ def accessible_side(page):
             side["live"].append((role, properties(n)["live"], [text(by_id[c])
                                  for c in n.get("childIds", [])]))
     return side
-
-
-def press(page, element_id):
-    """Activates a control of the lesson's section, as a screen reader does."""
-    page.evaluate(f"document.getElementById('{element_id}').click()")
-
-
-def set_pace(page, milliseconds):
-    """Moves the section's slider, as a screen reader's arrow keys do, to a value."""
-    page.evaluate("(s => { s.value = %d; s.dispatchEvent(new Event('input')); })"
-                  "(document.getElementById('lesson-pace'))" % milliseconds)
 
 
 SIGNALS = ["Ready", "DB, CB, AB", "KB", "STB(b)", "ACK(b)", "KA", "STB(a)", "ACK(a)"]

@@ -11,7 +11,6 @@ google-chrome on PATH.
 import base64
 import json
 import os
-import queue
 import re
 import shutil
 import subprocess
@@ -84,7 +83,95 @@ class ProtocolError(RuntimeError):
     pass
 
 
-class Browser:
+class Connection:
+    """One websocket to a browser's remote protocol: each command sent with an id and its answer
+    handed back to its caller, each event (a message without an id) to _event(); and the
+    browser's process and profile, ended and removed by _end()."""
+
+    process = None
+    profile = None
+
+    def _launch(self, command, announcement, failure):
+        """Starts the browser and returns the address its standard error announces (the group
+        of the pattern `announcement`); raises RuntimeError saying `failure` where it announces
+        none within a minute. Its standard error is drained from then on, so that the browser
+        never blocks writing to it."""
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+        end = time.monotonic() + 60
+        while time.monotonic() < end:
+            line = self.process.stderr.readline()
+            if not line:
+                break
+            match = re.search(announcement, line)
+            if match:
+                threading.Thread(target=self.process.stderr.read, daemon=True).start()
+                return match.group(1)
+        self.process.kill()
+        self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+        raise RuntimeError(failure)
+
+    def _connect(self, address):
+        self.next_id = 0
+        self.lock = threading.Lock()
+        self.replies = {}
+        self.socket = websocket.create_connection(address, suppress_origin=True, timeout=None)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        while True:
+            try:
+                message = json.loads(self.socket.recv())
+            except Exception:
+                with self.lock:
+                    for waiter in self.replies.values():
+                        if isinstance(waiter, threading.Event):
+                            waiter.set()
+                return
+            if "id" in message:
+                with self.lock:
+                    waiter = self.replies.get(message["id"])
+                    self.replies[message["id"]] = message
+                if isinstance(waiter, threading.Event):
+                    waiter.set()
+            else:
+                self._event(message)
+
+    def _event(self, message):
+        raise NotImplementedError
+
+    def _send(self, message, timeout):
+        """Sends a command (a message without its id) and returns the browser's answer."""
+        with self.lock:
+            self.next_id += 1
+            ident = self.next_id
+            done = threading.Event()
+            self.replies[ident] = done
+        self.socket.send(json.dumps({"id": ident, **message}))
+        if not done.wait(timeout):
+            raise ProtocolError(f"{message['method']}: no answer in {timeout} s")
+        with self.lock:
+            reply = self.replies.pop(ident)
+        if not isinstance(reply, dict):
+            raise ProtocolError(f"{message['method']}: the browser went away")
+        return reply
+
+    def _end(self, close_command):
+        """Asks the browser to close, ends it if it does not, and removes its profile."""
+        try:
+            self.call(close_command, timeout=10)
+        except Exception:
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Browser(Connection):
     """One Chromium with a fresh profile, ended on exit: headless, or else in a window on the X
     server named by DISPLAY."""
 
@@ -94,15 +181,7 @@ class Browser:
         if not self.chromium:
             raise RuntimeError("no Chromium found (install chromium or set VEBRA_CHROMIUM)")
         self.extra_flags = list(extra_flags)
-        self.profile = None
-        self.process = None
-        self.socket = None
-        self.next_id = 0
-        self.lock = threading.Lock()
-        self.replies = {}
-        self.events = queue.Queue()
         self.listeners = {}  # session id -> list of events, for Page objects
-        self.reader = None
 
     def __enter__(self):
         self.profile = tempfile.mkdtemp(prefix="vebra-chromium-")
@@ -122,81 +201,28 @@ class Browser:
             flags.append("--headless=new")
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
-        self.process = subprocess.Popen([self.chromium, *flags, *self.extra_flags, "about:blank"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                        text=True)
-        address = None
-        end = time.monotonic() + 60
-        while time.monotonic() < end:
-            line = self.process.stderr.readline()
-            if not line:
-                break
-            match = re.search(r"DevTools listening on (ws://\S+)", line)
-            if match:
-                address = match.group(1)
-                break
-        if not address:
-            self.process.kill()
-            raise RuntimeError("Chromium did not open its DevTools endpoint")
-        # Chromium keeps writing to its standard error; drained so that it never blocks.
-        threading.Thread(target=self.process.stderr.read, daemon=True).start()
-        self.socket = websocket.create_connection(address, suppress_origin=True, timeout=None)
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
+        address = self._launch([self.chromium, *flags, *self.extra_flags, "about:blank"],
+                               r"DevTools listening on (ws://\S+)",
+                               "Chromium did not open its DevTools endpoint")
+        self._connect(address)
         return self
 
     def __exit__(self, *exc):
-        try:
-            self.call("Browser.close", timeout=10)
-        except Exception:
-            pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self._end("Browser.close")
 
-    def _read(self):
-        while True:
-            try:
-                message = json.loads(self.socket.recv())
-            except Exception:
-                with self.lock:
-                    for waiter in self.replies.values():
-                        if isinstance(waiter, threading.Event):
-                            waiter.set()
-                return
-            if "id" in message:
-                with self.lock:
-                    waiter = self.replies.get(message["id"])
-                    self.replies[message["id"]] = message
-                if isinstance(waiter, threading.Event):
-                    waiter.set()
-            else:
-                session = message.get("sessionId")
-                with self.lock:
-                    sink = self.listeners.get(session)
-                if sink is not None:
-                    sink.append((time.monotonic(), message["method"], message.get("params", {})))
+    def _event(self, message):
+        session = message.get("sessionId")
+        with self.lock:
+            sink = self.listeners.get(session)
+        if sink is not None:
+            sink.append((time.monotonic(), message["method"], message.get("params", {})))
 
     def call(self, method, params=None, session=None, timeout=60):
         """Sends a protocol command and returns its result; raises ProtocolError on an error."""
-        with self.lock:
-            self.next_id += 1
-            ident = self.next_id
-            done = threading.Event()
-            self.replies[ident] = done
-        message = {"id": ident, "method": method, "params": params or {}}
+        message = {"method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
-        self.socket.send(json.dumps(message))
-        if not done.wait(timeout):
-            raise ProtocolError(f"{method}: no answer in {timeout} s")
-        with self.lock:
-            reply = self.replies.pop(ident)
-        if not isinstance(reply, dict):
-            raise ProtocolError(f"{method}: the browser went away")
+        reply = self._send(message, timeout)
         if "error" in reply:
             raise ProtocolError(f"{method}: {reply['error'].get('message')}")
         return reply.get("result", {})
