@@ -17,12 +17,15 @@ serves it (the precompressed copies where the browser accepts them):
 - CPU per step at 100 ms per step: the CPU time of Chromium's processes over 10 s of a run, less
   the same span at rest, per step, by process: the page's, the GPU process's and the browser's.
   WebGL runs on the CPU here (SwiftShader), so the GPU process's figure is drawing that a
-  graphics card does elsewhere.
+  graphics card does elsewhere. Beside it, the same figure of a bare page that recolours one small
+  area every 100 ms: what any page whose picture changes ten times a second costs here, the floor
+  under Vebra's figure.
 """
 import os
 import statistics
 import sys
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
@@ -86,6 +89,31 @@ def cpu_seconds(root):
 
 def spent(before, after):
     return {kind: after[kind] - before[kind] for kind in after}
+
+
+def cpu_per_step(browser, page, start):
+    """CPU per step at 100 ms by kind of process, in ms: SPAN seconds of `page` running after the
+    script `start` less SPAN seconds of it at rest before."""
+    rest_start = cpu_seconds(browser.process.pid)
+    time.sleep(SPAN)
+    at_rest = spent(rest_start, cpu_seconds(browser.process.pid))
+    page.evaluate(start)
+    time.sleep(1)
+    run_start = cpu_seconds(browser.process.pid)
+    time.sleep(SPAN)
+    running = spent(run_start, cpu_seconds(browser.process.pid))
+    steps = SPAN / 0.1
+    return {kind: (1000 * (running[kind] - at_rest[kind]) / steps, running[kind], at_rest[kind])
+            for kind in running}
+
+
+# The floor: a page that changes the colour of one 265x5 area in each frame of a step, as Vebra
+# changes a wire, and draws nothing else.
+BARE_PAGE = "data:text/html," + urllib.parse.quote(
+    "<!doctype html><title>bare</title>"
+    "<div id=area style='width:265px;height:5px;background:black'></div><script>"
+    "window.start = () => { let step = 0; setInterval(() => requestAnimationFrame(() => {"
+    "area.style.background = ++step % 2 ? 'white' : 'black'; }), 100); };</script>")
 
 
 # A school's network as students share it: 20 Mbit/s each way, a 20 ms round trip.
@@ -189,28 +217,24 @@ def main():
         time.sleep(2)
         print(f"memory: wasm memory {wasm_memory_bytes(page) / 1e6:.1f} MB, the renderer's "
               f"private memory {max(private_mib(p) for p in renderers(browser.process.pid)):.0f} MiB")
-        rest_start = cpu_seconds(browser.process.pid)
-        time.sleep(SPAN)
-        at_rest = spent(rest_start, cpu_seconds(browser.process.pid))
         # The fastest pace through the page's own slider, then Start.
-        page.evaluate("""(() => {
+        vebra = cpu_per_step(browser, page, """(() => {
           const pace = document.getElementById('lesson-pace');
           pace.value = 100;
           pace.dispatchEvent(new Event('input'));
           document.getElementById('lesson-start').click();
         })()""")
-        time.sleep(1)
-        run_start = cpu_seconds(browser.process.pid)
-        time.sleep(SPAN)
-        running = spent(run_start, cpu_seconds(browser.process.pid))
         page.close()
-        steps = SPAN / 0.1
+        page = browser.open(BARE_PAGE)
+        bare = cpu_per_step(browser, page, "window.start()")
+        page.close()
         for kind, what in (("page", "the page (Vebra, Qt and the page's script)"),
                            ("gpu", "the GPU process (WebGL, on the CPU here)"),
                            ("browser", "the browser process")):
-            print(f"CPU per step at 100 ms, {what}: "
-                  f"{1000 * (running[kind] - at_rest[kind]) / steps:.2f} ms "
-                  f"({running[kind]:.2f} s over {SPAN:.0f} s running, {at_rest[kind]:.2f} s at rest)")
+            per_step, running, at_rest = vebra[kind]
+            print(f"CPU per step at 100 ms, {what}: {per_step:.2f} ms "
+                  f"({running:.2f} s over {SPAN:.0f} s running, {at_rest:.2f} s at rest; "
+                  f"a bare page recolouring a 265x5 area each step: {bare[kind][0]:.2f} ms)")
 
 
 if __name__ == "__main__":
