@@ -64,8 +64,8 @@ def kind_of(pid):
 
 
 def cpu_seconds(root):
-    """CPU time (user and system) of process `root` and all its descendants, in seconds, by the
-    kind of process (kind_of)."""
+    """CPU time (user and system) of process `root` and each of its descendants, in seconds: pid ->
+    (kind of process (kind_of), seconds)."""
     children = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -78,17 +78,22 @@ def cpu_seconds(root):
         children.setdefault(int(fields[1]), []).append((int(entry), fields))
     with open(f"/proc/{root}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
-    totals = {"page": 0.0, "gpu": 0.0, "browser": (int(fields[11]) + int(fields[12])) / TICKS}
+    times = {root: ("browser", (int(fields[11]) + int(fields[12])) / TICKS)}
     pending = [root]
     while pending:
         for pid, fields in children.get(pending.pop(), []):
-            totals[kind_of(pid)] += (int(fields[11]) + int(fields[12])) / TICKS
+            times[pid] = (kind_of(pid), (int(fields[11]) + int(fields[12])) / TICKS)
             pending.append(pid)
-    return totals
+    return times
 
 
 def spent(before, after):
-    return {kind: after[kind] - before[kind] for kind in after}
+    """CPU seconds by kind of process between two cpu_seconds(): of the processes alive at the end
+    (a page closed before, whose renderer ends in between, takes nothing away)."""
+    totals = {"page": 0.0, "gpu": 0.0, "browser": 0.0}
+    for pid, (kind, seconds) in after.items():
+        totals[kind] += seconds - before.get(pid, (kind, 0.0))[1]
+    return totals
 
 
 def cpu_per_step(browser, page, start):
@@ -226,15 +231,16 @@ def main():
         })()""")
         page.close()
         page = browser.open(BARE_PAGE)
+        time.sleep(2)  # its renderer started and the page drawn, as Vebra's above
         bare = cpu_per_step(browser, page, "window.start()")
         page.close()
-        for kind, what in (("page", "the page (Vebra, Qt and the page's script)"),
-                           ("gpu", "the GPU process (WebGL, on the CPU here)"),
-                           ("browser", "the browser process")):
-            per_step, running, at_rest = vebra[kind]
-            print(f"CPU per step at 100 ms, {what}: {per_step:.2f} ms "
-                  f"({running:.2f} s over {SPAN:.0f} s running, {at_rest:.2f} s at rest; "
-                  f"a bare page recolouring a 265x5 area each step: {bare[kind][0]:.2f} ms)")
+    for kind, what in (("page", "the page (Vebra, Qt and the page's script)"),
+                       ("gpu", "the GPU process (WebGL, on the CPU here)"),
+                       ("browser", "the browser process")):
+        per_step, running, at_rest = vebra[kind]
+        print(f"CPU per step at 100 ms, {what}: {per_step:.2f} ms "
+              f"({running:.2f} s over {SPAN:.0f} s running, {at_rest:.2f} s at rest; "
+              f"a bare page recolouring a 265x5 area each step: {bare[kind][0]:.2f} ms)")
 
 
 if __name__ == "__main__":
