@@ -17,12 +17,15 @@ serves it (the precompressed copies where the browser accepts them):
 - CPU per step at 100 ms per step: the CPU time of Chromium's processes over 10 s of a run, less
   the same span at rest, per step, by process: the page's, the GPU process's and the browser's.
   WebGL runs on the CPU here (SwiftShader), so the GPU process's figure is drawing that a
-  graphics card does elsewhere.
+  graphics card does elsewhere. Beside it, the same figure of a bare page that recolours one small
+  area every 100 ms: what any page whose picture changes ten times a second costs here, the floor
+  under Vebra's figure.
 """
 import os
 import statistics
 import sys
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
@@ -61,8 +64,8 @@ def kind_of(pid):
 
 
 def cpu_seconds(root):
-    """CPU time (user and system) of process `root` and all its descendants, in seconds, by the
-    kind of process (kind_of)."""
+    """CPU time (user and system) of process `root` and each of its descendants, in seconds: pid ->
+    (kind of process (kind_of), seconds)."""
     children = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -75,17 +78,47 @@ def cpu_seconds(root):
         children.setdefault(int(fields[1]), []).append((int(entry), fields))
     with open(f"/proc/{root}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
-    totals = {"page": 0.0, "gpu": 0.0, "browser": (int(fields[11]) + int(fields[12])) / TICKS}
+    times = {root: ("browser", (int(fields[11]) + int(fields[12])) / TICKS)}
     pending = [root]
     while pending:
         for pid, fields in children.get(pending.pop(), []):
-            totals[kind_of(pid)] += (int(fields[11]) + int(fields[12])) / TICKS
+            times[pid] = (kind_of(pid), (int(fields[11]) + int(fields[12])) / TICKS)
             pending.append(pid)
-    return totals
+    return times
 
 
 def spent(before, after):
-    return {kind: after[kind] - before[kind] for kind in after}
+    """CPU seconds by kind of process between two cpu_seconds(): of the processes alive at the end
+    (a page closed before, whose renderer ends in between, takes nothing away)."""
+    totals = {"page": 0.0, "gpu": 0.0, "browser": 0.0}
+    for pid, (kind, seconds) in after.items():
+        totals[kind] += seconds - before.get(pid, (kind, 0.0))[1]
+    return totals
+
+
+def cpu_per_step(browser, page, start):
+    """CPU per step at 100 ms by kind of process, in ms: SPAN seconds of `page` running after the
+    script `start` less SPAN seconds of it at rest before."""
+    rest_start = cpu_seconds(browser.process.pid)
+    time.sleep(SPAN)
+    at_rest = spent(rest_start, cpu_seconds(browser.process.pid))
+    page.evaluate(start)
+    time.sleep(1)
+    run_start = cpu_seconds(browser.process.pid)
+    time.sleep(SPAN)
+    running = spent(run_start, cpu_seconds(browser.process.pid))
+    steps = SPAN / 0.1
+    return {kind: (1000 * (running[kind] - at_rest[kind]) / steps, running[kind], at_rest[kind])
+            for kind in running}
+
+
+# The floor: a page that changes the colour of one 265x5 area in each frame of a step, as Vebra
+# changes a wire, and draws nothing else.
+BARE_PAGE = "data:text/html," + urllib.parse.quote(
+    "<!doctype html><title>bare</title>"
+    "<div id=area style='width:265px;height:5px;background:black'></div><script>"
+    "window.start = () => { let step = 0; setInterval(() => requestAnimationFrame(() => {"
+    "area.style.background = ++step % 2 ? 'white' : 'black'; }), 100); };</script>")
 
 
 # A school's network as students share it: 20 Mbit/s each way, a 20 ms round trip.
@@ -189,28 +222,25 @@ def main():
         time.sleep(2)
         print(f"memory: wasm memory {wasm_memory_bytes(page) / 1e6:.1f} MB, the renderer's "
               f"private memory {max(private_mib(p) for p in renderers(browser.process.pid)):.0f} MiB")
-        rest_start = cpu_seconds(browser.process.pid)
-        time.sleep(SPAN)
-        at_rest = spent(rest_start, cpu_seconds(browser.process.pid))
         # The fastest pace through the page's own slider, then Start.
-        page.evaluate("""(() => {
+        vebra = cpu_per_step(browser, page, """(() => {
           const pace = document.getElementById('lesson-pace');
           pace.value = 100;
           pace.dispatchEvent(new Event('input'));
           document.getElementById('lesson-start').click();
         })()""")
-        time.sleep(1)
-        run_start = cpu_seconds(browser.process.pid)
-        time.sleep(SPAN)
-        running = spent(run_start, cpu_seconds(browser.process.pid))
         page.close()
-        steps = SPAN / 0.1
-        for kind, what in (("page", "the page (Vebra, Qt and the page's script)"),
-                           ("gpu", "the GPU process (WebGL, on the CPU here)"),
-                           ("browser", "the browser process")):
-            print(f"CPU per step at 100 ms, {what}: "
-                  f"{1000 * (running[kind] - at_rest[kind]) / steps:.2f} ms "
-                  f"({running[kind]:.2f} s over {SPAN:.0f} s running, {at_rest[kind]:.2f} s at rest)")
+        page = browser.open(BARE_PAGE)
+        time.sleep(2)  # its renderer started and the page drawn, as Vebra's above
+        bare = cpu_per_step(browser, page, "window.start()")
+        page.close()
+    for kind, what in (("page", "the page (Vebra, Qt and the page's script)"),
+                       ("gpu", "the GPU process (WebGL, on the CPU here)"),
+                       ("browser", "the browser process")):
+        per_step, running, at_rest = vebra[kind]
+        print(f"CPU per step at 100 ms, {what}: {per_step:.2f} ms "
+              f"({running:.2f} s over {SPAN:.0f} s running, {at_rest:.2f} s at rest; "
+              f"a bare page recolouring a 265x5 area each step: {bare[kind][0]:.2f} ms)")
 
 
 if __name__ == "__main__":
