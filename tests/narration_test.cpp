@@ -255,6 +255,42 @@ TEST_F(Narration, AKeyPressedIsHeardBeforeTheNewsItBrings) {
   EXPECT_GE(heard.front().at - pressed, timing.Length("space") + timing.Gap() - 150ms);
 }
 
+// Space pressed Stop just as an announcement was made: the screen reader dropped it unheard, to
+// say "space", and its news is told after that, as it is by then. Pressed once the announcement
+// was being heard, it cut that short, and nothing is told again.
+TEST_F(Narration, AnAnnouncementAKeyDroppedUnheardIsToldAgain) {
+  form.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+  const struct {
+    std::chrono::milliseconds pressedAfter;
+    const char* toldAfterTheKey;
+  } cases[] = {
+      {20ms, "Stopping after this pass\nStopped. All signals off. CPU 9, object 1"},
+      {400ms, "Stopped. All signals off"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pressedAfter.count());
+    ResetToStartUp();
+    form.Narrator->SetTiming(TSpeechTiming(300));  // a listener who hears each step in full
+    form.Narrator->Reset();
+    heard.clear();
+    Start();
+    // The acknowledge that moved the first unit, and its count, just announced.
+    for (int tick = 0; tick < 10 && (heard.empty() || heard.back().text != "AC K, 9"); ++tick) {
+      Tick();
+    }
+    ASSERT_EQ(Texts(), "Running\nReady\nbuses\nK B\nS T B\nAC K, 9");
+    now += c.pressedAfter;
+    heard.clear();
+    form.Button2->Widget()->setFocus();
+    QTest::keyClick(form.Button2->Widget(), Qt::Key_Space);
+    ASSERT_TRUE(StopRequested);
+    for (int tick = 0; Running && tick < 10; ++tick) Tick();
+    WaitUntil(now + 10s);
+    EXPECT_EQ(Texts(), c.toldAfterTheKey);
+  }
+}
+
 TEST_F(Narration, StopWhileIdleIsToldAndShownOnTheStatusLine) {
   Stop();
   EXPECT_EQ(Texts(), "Stop noted. The next run stops after its first pass");

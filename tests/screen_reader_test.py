@@ -12,14 +12,18 @@ the recording says when sound came out.
 
 The runs set the pace through the slider's accessible action. At a second per step they go as a
 blind student goes, by keyboard: Space on Start, ten units, then Tab to Stop and Space, with
-Orca's own echo of the keys and its speech of the focus; the fast run presses the buttons
-through their accessible actions, so that whatever backlog the program builds is heard to its end.
+Orca's own echo of the keys and its speech of the focus; one fast run presses the buttons
+through their accessible actions, so that whatever backlog the program builds is heard to its end
+(a key press cuts Orca's speech short), and one goes by keyboard, where the Stop key's echo comes
+before the run's end.
 
 Each run checks that no announcement opens with a role word, that braille shows each one, that
 each one is true of the lesson when it comes to be heard or of the step before, that at a
 second per step the handshake is heard (each pass's data line, strobe and acknowledge named in
-nine passes of ten, its counts in every one), and that no backlog builds up: after the run's end the last sound ends within the final announcement's own
-spoken length (espeak-ng's, at Orca's default rate) plus one step period, and at least 0.5 s.
+nine passes of ten, its counts in every one), and that no backlog builds up: after the run's end,
+or once the listener has heard the echo of the Stop key and Orca's pause after it where that is
+later, the last sound ends within the final announcement's own spoken length (espeak-ng's, at
+Orca's default rate) plus one step period, and at least 0.5 s.
 Set VEBRA_KEEP_ORCA_LOGS=1 to keep the logs and the recording.
 """
 import array
@@ -52,6 +56,9 @@ TOOLS = ["orca", "speech-dispatcher", "pulseaudio", "pactl", "parec", "espeak-ng
 SIGNALS = ["DB, CB, AB", "STB b", "ACK b", "STB a", "ACK a", "Ready", "KB", "KA"]
 # What Orca says of its own: the echo of the keys pressed.
 KEY_ECHO = {"space", "tab", "пробел", "табуляция"}
+# The pause Orca leaves between two things it says one after the other, at most (espeak-ng through
+# speech-dispatcher: 0.30 to 0.37 s from the end of one to the sound of the next).
+ORCA_PAUSE = 0.4
 
 LOG_TIME = r"^(\d\d):(\d\d):(\d\d\.\d+) - "
 SAY = re.compile(LOG_TIME + r"SPEECH OUTPUT: '(.*?)'")
@@ -322,15 +329,22 @@ class Run:
             # The units moved, polled through the counts the program shows.
             session.wait(lambda: self.cpu_count(elements) <= 10 - units,
                          30 + 5 * units * pace / 1000, f"the run did not move {units} units")
+            self.stop_key = None
             if by_key:
+                # A moment after the count shows, as a student's hand would take: a key pressed as
+                # the program announces that step would drop the announcement unheard.
+                time.sleep(0.5)
                 session.output("xdotool", "key", "Tab")
                 time.sleep(1.5)
+                self.stop_key = time.time()
                 session.output("xdotool", "key", "space")
             else:
                 self.press(stop)
             session.wait(lambda: elements["status"].name.startswith(language.stopped), 30,
                          "the run did not stop")
-            session.wait(lambda: session.quiet_since(self.start, 1.5), 60, "the speech went on")
+            # Until the final announcement has been heard: a fast run may stop after a silence.
+            stopped = time.time()
+            session.wait(lambda: session.quiet_since(stopped, 1.5), 60, "the speech went on")
         finally:
             session.stop(program)
         self.sounds = [s for s in session.sounds() if s[1] > self.start]
@@ -420,9 +434,26 @@ class Run:
     def state_at(self, at):
         return ([s for s in self.states if s[0] <= at] or self.states)[-1]
 
+    def free_after_stop_key(self):
+        """When the listener has heard the echo of the Stop key and Orca's pause after it: Orca
+        queues all it says, and cuts short what it was saying only when a key is pressed, to say
+        the key's name first. The start of the run, where Stop was not pressed by keyboard."""
+        if self.stop_key is None:
+            return self.start
+        echoed = [at for at, text in self.said if at >= self.stop_key - 0.05
+                  and text.strip().rstrip(".").lower() in KEY_ECHO]
+        if not echoed:
+            return self.start
+        # The echo's sound: the first to end after it began (what the key cut short ends at once,
+        # or runs into the echo with no pause).
+        ends = [end for _, end in self.sounds if end > echoed[0] + 0.1]
+        return (ends[0] if ends else echoed[0]) + ORCA_PAUSE
+
     def onsets(self):
         """When each announcement began to be heard: at the first sound after it was queued and
-        after the one before it had been said (its length by espeak-ng), or cut short by a key."""
+        after the one before it had been said (its length by espeak-ng), or cut short by a key.
+        None for one that a key pressed before it began cut away unheard."""
+        echoes = [at for at, text in self.said if text.strip().rstrip(".").lower() in KEY_ECHO]
         onsets, free = [], 0.0
         for queued, text in self.said:
             if text.strip().rstrip(".").lower() in KEY_ECHO:
@@ -430,6 +461,9 @@ class Run:
             frames = [s[0] for s in self.sounds if s[0] >= max(queued, free) - 0.05]
             inside = [s for s in self.sounds if s[0] < max(queued, free) < s[1]]
             onset = max(queued, free) if inside else (frames[0] if frames else queued)
+            if any(queued < echo < onset for echo in echoes):
+                onsets.append(None)  # still queued when a key cut Orca's speech
+                continue
             onsets.append(onset)
             free = onset + spoken_length(text, self.language.voice)
         return onsets
@@ -465,17 +499,20 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(final.startswith(run.language.stopped), texts)
         self.assertGreaterEqual(final_at, run.ended - 0.05, "the final announcement came early")
         length = spoken_length(final, run.language.voice)
-        bound = run.ended + length + max(run.pace / 1000, 0.5)
+        free = max(run.ended, run.free_after_stop_key())
+        bound = free + length + max(run.pace / 1000, 0.5)
         self.assertLessEqual(run.sounds[-1][1], bound,
                              f"a backlog: the last sound ended {run.sounds[-1][1] - run.ended:.2f} s "
-                             f"after the run's end; the final announcement takes {length:.2f} s")
+                             f"after the run's end, the listener free of the Stop key's echo "
+                             f"{free - run.ended:.2f} s after it; the final announcement takes "
+                             f"{length:.2f} s")
 
     def check_fresh(self, run):
         """Each announcement is true, as it begins to be heard, of the lesson then or of the
         step before."""
         period = run.pace / 1000
         for (queued, text), onset in zip(run.said, run.onsets()):
-            if (queued, text) not in run.announced:
+            if (queued, text) not in run.announced or onset is None:
                 continue
             # The states the listener may be told of: the one at the onset, and each one since a
             # step period before it.
@@ -501,8 +538,10 @@ class ScreenReader(unittest.TestCase):
         passes = list(zip(starts, starts[1:]))
         self.assertGreaterEqual(len(passes), 9, "too few passes to hear")
         heard = {"data": 0, "strobe": 0, "acknowledge": 0, "counts": 0}
+        cut = {said for said, onset in zip(run.said, run.onsets()) if onset is None}
         for begin, end in passes:
-            texts = [text for at, text in run.announced if begin - 0.1 <= at < end - 0.1]
+            texts = [text for at, text in run.announced
+                     if begin - 0.1 <= at < end - 0.1 and (at, text) not in cut]
             names = {name for text in texts for name in told_lit(text)}
             heard["data"] += bool({"K B", "K A"} & names)
             heard["strobe"] += "S T B" in names
@@ -521,6 +560,14 @@ class ScreenReader(unittest.TestCase):
 
     def test_english_at_100_ms_per_step(self):
         run = Run(self.session, ENGLISH, 100)
+        self.check_heard(run)
+        self.check_fresh(run)
+        self.assertRegex(run.announced[-1][1], r"\bCPU \d+, object \d+\b", "the counts at the end")
+
+    def test_english_at_100_ms_per_step_by_keyboard(self):
+        # The run ends at the end of the pass in which Space pressed Stop, while Orca still says
+        # "space": the final announcement comes once that has been heard, with no wait on top.
+        run = Run(self.session, ENGLISH, 100, by_key=True)
         self.check_heard(run)
         self.check_fresh(run)
         self.assertRegex(run.announced[-1][1], r"\bCPU \d+, object \d+\b", "the counts at the end")

@@ -29,6 +29,9 @@ constexpr auto kLead = 150ms;
 // How long after the run's end "Stopped" may start to be heard, less than the step period (at
 // least half a second) by a margin for the screen reader's own handling.
 constexpr auto kEndMargin = 150ms;
+// How long a free screen reader takes from an announcement to its first sound (Orca 43 with
+// espeak-ng: 0.10 to 0.16 s).
+constexpr auto kFirstSound = 150ms;
 // How long the slider rests before its new pace is announced.
 constexpr auto kPaceRest = 600ms;
 
@@ -76,6 +79,7 @@ void TNarrator::Reset() {
   paceOwed_ = false;
   spokenPace_ = form_.TrackBar1->Position();
   busyUntil_ = {};
+  heardBeforeLast_.reset();
   keyPressesSeen_ = vcl::KeyPresses();
   elements_.Show(shown_, nullptr);
   if (onShown_) onShown_();
@@ -103,9 +107,24 @@ TLessonState TNarrator::Read() const {
 void TNarrator::NoteKeyEcho() {
   const unsigned keyPresses = vcl::KeyPresses();
   if (keyPresses != keyPressesSeen_ && Listening()) {
-    busyUntil_ = now_() + timing_.Length(QStringLiteral("space")) + timing_.Gap();
+    const Clock::time_point time = now_();
+    if (heardBeforeLast_ && time < lastHeardFrom_) {
+      const THeard& before = *heardBeforeLast_;
+      spokenLit_ = before.lit;
+      darkOwed_ = before.darkOwed;
+      spokenCpuCount_ = before.cpuCount;
+      spokenRun_ = before.run;
+      paceOwed_ = before.paceOwed;
+      spokenPace_ = before.pace;
+    }
+    heardBeforeLast_.reset();
+    busyUntil_ = time + timing_.Length(QStringLiteral("space")) + timing_.Gap();
   }
   keyPressesSeen_ = keyPresses;
+}
+
+TNarrator::THeard TNarrator::HeardSoFar() const {
+  return {spokenLit_, darkOwed_, spokenCpuCount_, spokenRun_, paceOwed_, spokenPace_};
 }
 
 void TNarrator::Update() {
@@ -152,6 +171,7 @@ TNarrator::Clock::duration TNarrator::TimeToRunEnd() const {
 void TNarrator::SpeakOwed() {
   owedTimer_->SetEnabled(false);
   owedDue_.reset();
+  NoteKeyEcho();
   Speak();
 }
 
@@ -235,11 +255,13 @@ void TNarrator::Speak() {
   if (HoldWhileHeard(news, time)) return;
   const TTelling told = ChooseWhatToSay(news, shown_, Budget(time), timing_);
   if (told.text.isEmpty()) return;
+  heardBeforeLast_ = HeardSoFar();
   NoteHeard(told);
   Announce(told.text, time);
 }
 
 void TNarrator::Announce(const QString& text, Clock::time_point time) {
+  lastHeardFrom_ = std::max(time + kFirstSound, busyUntil_);
   busyUntil_ = std::max(time, busyUntil_) + timing_.Length(text) + timing_.Gap();
   elements_.RunState()->Announce(text);
   if (onAnnounce_) onAnnounce_(text);

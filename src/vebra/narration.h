@@ -78,7 +78,10 @@ class TNarrator : public vcl::TComponent {
  private:
   TLessonState Read() const;
   // A key was pressed since the last event: the screen reader is saying its name, having cut
-  // short what it said before.
+  // short what it said before and dropped what it had not begun to say. Where the key's action
+  // told the narrator at once (Space on Start or Stop, N) before the last announcement could
+  // begin, that one's news is owed again; a key noticed only at a later event is taken as heard
+  // after it.
   void NoteKeyEcho();
   // Speaking, in its steps: what the listener is owed; holding it back while the listener still
   // hears the last announcement; the time there is; saying the chosen part; noting it as heard.
@@ -113,6 +116,19 @@ class TNarrator : public vcl::TComponent {
   // When the listener is expected to have heard the last announcement to its end.
   Clock::time_point busyUntil_{};
   unsigned keyPressesSeen_ = 0;
+  // What the listener had heard before the last announcement, and when the screen reader begins
+  // to say that one: a key pressed before then drops it unheard, and its news is owed again.
+  struct THeard {
+    std::array<bool, sgAckA + 1> lit{};
+    std::array<bool, sgAckA + 1> darkOwed{};
+    int cpuCount = 0;
+    TRunState run = rsIdle;
+    bool paceOwed = false;
+    int pace = 0;
+  };
+  THeard HeardSoFar() const;
+  std::optional<THeard> heardBeforeLast_;
+  Clock::time_point lastHeardFrom_{};
   std::function<void(const QString&)> onAnnounce_;
   std::function<void()> onShown_;
   std::function<Clock::time_point()> now_;
