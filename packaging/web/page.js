@@ -97,6 +97,19 @@
     return show(texts.noWasm, "refused");
   if (!webGL()) return show(texts.noWebGL, "refused");
 
+  // Qt's loader asks for the program's files itself; the download the page's head began
+  // (vebraEarly) is its answer, once, so that the program comes in a single request.
+  const early = window.vebraEarly || {};
+  const plainFetch = window.fetch;
+  window.fetch = function (resource, options) {
+    if (typeof resource === "string" && options === undefined && early[resource]) {
+      const started = early[resource];
+      delete early[resource];
+      return started;
+    }
+    return plainFetch.apply(this, arguments);
+  };
+
   show(texts.loading, "loading");
   const loader = QtLoader({
     canvasElements: [canvas],
