@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "faces.h"
+#include "layout.h"
 #include "transfer.h"
 #include "unit1.h"
 
@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   vcl::TApplication application;
+  vcl::PrepareFonts(layout::PossibleFonts());  // as the program settles its faces' files
   application.Initialize(argc, argv);
-  vcl::PrepareFonts(faces::LayoutFonts());  // as the program settles its faces' files
   application.CreateForm(Form1);
   QApplication::processEvents();
   const int ticks = argc > 2 ? std::atoi(argv[2]) : 5;

@@ -48,6 +48,9 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
+  // Only the process's first Qt application, made here, is sure to have listed no font yet.
+  static bool firstApplication = true;
+  auto listing = font_files::QtListing::MayHaveListed;
   if (QCoreApplication::instance() == nullptr) {
     const QtMessageHandler previous = qInstallMessageHandler(OpenDisplayMessages);
     std::fflush(stderr);
@@ -56,14 +59,20 @@ void TApplication::Initialize(int& argc, char** argv) {
     standard_error::Restore();
     qInstallMessageHandler(previous);
     g_platformMessages.clear();
+    if (firstApplication) listing = font_files::QtListing::NotYet;
   }
+  firstApplication = false;
+  // The fonts prepared before now, with the default one, drawn from the files the configuration
+  // prefers, settled while Qt has listed no font if it can be.
+  const TFont standard;
+  font_files::PreferPreparedFiles(standard.Name(), standard.Style() == TFontStyle::Bold, listing);
   if (QTranslator* translation = LoadedTranslation())
     QCoreApplication::installTranslator(translation);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // Qt's default font is the library's default font, so that nothing (a widget measuring its text
   // before its own font is set, a hint) reaches for a platform face the program does not name;
   // every font drawn with takes its hinting from it.
-  QFont font = TFont().ToQFont();
+  QFont font = standard.ToQFont();
   font.setHintingPreference(font_files::DefaultHinting());
   QApplication::setFont(font);
 }

@@ -87,12 +87,17 @@ void TComponent::DestroyComponents() {
   }
 }
 
+void TComponent::SetName(const QString& name) {
+  name_ = name;
+  foldedName_ = name.toCaseFolded();
+}
+
 TComponent* TComponent::FindComponent(const QString& name) const {
-  // Folding case maps one UTF-16 unit to one, so names of other lengths cannot match; checking
-  // that first spares most of the folding compares, which building a form makes thousands of.
+  // Each name is folded once, not again in each of the thousands of compares building a form
+  // makes.
+  const QString folded = name.toCaseFolded();
   for (TComponent* c : components_) {
-    if (c->name_.size() == name.size() && c->name_.compare(name, Qt::CaseInsensitive) == 0)
-      return c;
+    if (c->foldedName_ == folded) return c;
   }
   return nullptr;
 }

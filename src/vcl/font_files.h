@@ -26,9 +26,21 @@ struct Face {
   bool bold = false;
   bool operator==(const Face&) const = default;
 };
+// Whether Qt's font database may already have listed the system's fonts. Before it has (the
+// application was created just now and no text has been measured or drawn), hiding the other
+// files from fontconfig is all it takes: Qt never sees them. After, the preferred files are
+// also handed to Qt again, which then reads each of them anew.
+enum class QtListing { MayHaveListed, NotYet };
 // PreferConfiguredFile for each face, with one change of the font configuration and of Qt's font
 // database for them all, where one per face would each make Qt load its fonts again.
-void PreferConfiguredFiles(std::span<const Face> faces);
+void PreferConfiguredFiles(std::span<const Face> faces,
+                           QtListing listing = QtListing::MayHaveListed);
+
+// What PrepareFonts was given before the application object existed, with `standard` (the
+// default font), settled now, in one change; TApplication's start calls it.
+void PreferPreparedFiles(const QString& standardFamily, bool standardBold, QtListing listing);
+// Where PrepareFonts keeps the faces it is given before the application object exists.
+void KeepForApplicationStart(std::span<const Face> faces);
 
 // How glyphs are hinted where the program asks for nothing else: what the system's font
 // configuration says (Qt reads fontconfig's on Linux, the system's on Windows) or, where there is

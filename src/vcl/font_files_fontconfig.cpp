@@ -64,14 +64,31 @@ void PreferConfiguredFile(const QString& family, bool bold) {
   PreferConfiguredFiles(std::span(&face, 1));
 }
 
-void PreferConfiguredFiles(std::span<const Face> faces) {
+void PreferConfiguredFiles(std::span<const Face> faces, QtListing listing) {
   if (qGuiApp == nullptr) return;  // Qt's font database needs the application object
   static std::vector<Face> seen;
-  std::vector<QByteArray> hidden, preferred;
+  std::vector<Face> fresh;
   for (const Face& face : faces) {
     if (std::find(seen.begin(), seen.end(), face) != seen.end()) continue;
     seen.push_back(face);
+    fresh.push_back(face);
+  }
+  if (fresh.empty()) return;
+  // Every upright font of normal width in these families, listed from all the system's fonts once;
+  // each face's candidates are then picked from these few.
+  FcPattern* families = FcPatternCreate();
+  for (const Face& face : fresh) {
+    const QByteArray name = face.family.toUtf8();
+    FcPatternAddString(families, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+  }
+  FcPatternAddInteger(families, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddInteger(families, FC_WIDTH, FC_WIDTH_NORMAL);
+  FcFontSet* listed = FontsOf(families);
+  FcPatternDestroy(families);
+  if (listed == nullptr) return;
 
+  std::vector<QByteArray> hidden, preferred;
+  for (const Face& face : fresh) {
     FcPattern* pattern = FcPatternCreate();
     const QByteArray name = face.family.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
@@ -80,7 +97,8 @@ void PreferConfiguredFiles(std::span<const Face> faces) {
     FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
     // Listing costs no substitution, so the common case (one file) stays cheap at start-up; only a
     // real choice pays for a match.
-    if (FcFontSet* fonts = FontsOf(pattern)) {
+    FcFontSet* sets[] = {listed};
+    if (FcFontSet* fonts = FcFontSetList(nullptr, sets, 1, pattern, nullptr)) {
       if (fonts->nfont > 1) {
         const QByteArray chosen = PreferredFile(pattern, fonts);
         for (int i = 0; i < fonts->nfont && !chosen.isEmpty(); ++i) {
@@ -93,10 +111,11 @@ void PreferConfiguredFiles(std::span<const Face> faces) {
     }
     FcPatternDestroy(pattern);
   }
+  FcFontSetDestroy(listed);
   // Qt lists fonts in fontconfig's order, which is no order at all, so the preferred files cannot
   // simply be listed again last: the others are hidden, all at once, and Qt's database, rebuilt on
   // the next look-up after an application font is added, no longer sees them.
-  if (hidden.empty() || !Reject(hidden)) return;
+  if (hidden.empty() || !Reject(hidden) || listing == QtListing::NotYet) return;
   for (const QByteArray& file : preferred)
     QFontDatabase::addApplicationFont(QFile::decodeName(file));
 }

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "configuration.h"
@@ -181,8 +182,31 @@ void PrepareFonts(std::span<const TFont> fonts) {
   std::vector<font_files::Face> faces;
   faces.reserve(fonts.size());
   for (const TFont& font : fonts) faces.push_back({font.Name(), font.Style() == TFontStyle::Bold});
-  font_files::PreferConfiguredFiles(faces);
+  if (qGuiApp == nullptr)
+    font_files::KeepForApplicationStart(faces);
+  else
+    font_files::PreferConfiguredFiles(faces);
 }
+
+namespace font_files {
+namespace {
+std::vector<Face>& Kept() {
+  static std::vector<Face> faces;
+  return faces;
+}
+}  // namespace
+
+void KeepForApplicationStart(std::span<const Face> faces) {
+  Kept().insert(Kept().end(), faces.begin(), faces.end());
+}
+
+void PreferPreparedFiles(const QString& standardFamily, bool standardBold, QtListing listing) {
+  std::vector<Face> faces = std::move(Kept());
+  Kept().clear();
+  faces.push_back({standardFamily, standardBold});
+  PreferConfiguredFiles(faces, listing);
+}
+}  // namespace font_files
 
 void TFont::Changed(bool shape) {
   if (shape) shapeVersion_ = NextShapeVersion();

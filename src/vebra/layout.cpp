@@ -47,21 +47,37 @@ const FontSpec kFonts[] = {
 
 std::span<const FaceSource> Faces() { return product::kFaceSources; }
 
+namespace {
+vcl::TFont FontOf(const FontSpec& spec, bool designed) {
+  vcl::TFont font;
+  if (designed) {
+    font.SetName(spec.face);
+  } else {
+    font.SetName(spec.substitute.face);
+    font.SetStretch(spec.substitute.stretch);
+    font.SetTopLeading(spec.substitute.topLeading);
+  }
+  font.SetHeight(spec.height);
+  font.SetStyle(spec.style);
+  font.SetColor(vcl::clWindowText);
+  return font;
+}
+}  // namespace
+
 void ApplyFont(FontCode code, vcl::TFont& font) {
   if (code == FontCode::Parent) return;
   const FontSpec& spec = kFonts[static_cast<int>(code) - 1];
-  vcl::TFont wanted;
-  if (vcl::FontFamilyScalable(spec.face)) {
-    wanted.SetName(spec.face);
-  } else {
-    wanted.SetName(spec.substitute.face);
-    wanted.SetStretch(spec.substitute.stretch);
-    wanted.SetTopLeading(spec.substitute.topLeading);
+  // One change, so a self-sizing label measures itself once.
+  font.Assign(FontOf(spec, vcl::FontFamilyScalable(spec.face)));
+}
+
+std::vector<vcl::TFont> PossibleFonts() {
+  std::vector<vcl::TFont> fonts;
+  for (const FontSpec& spec : kFonts) {
+    fonts.push_back(FontOf(spec, true));
+    fonts.push_back(FontOf(spec, false));
   }
-  wanted.SetHeight(spec.height);
-  wanted.SetStyle(spec.style);
-  wanted.SetColor(vcl::clWindowText);
-  font.Assign(wanted);  // one change, so a self-sizing label measures itself once
+  return fonts;
 }
 
 const WindowProperties kWindow = {"Vebra", 917, 626, 296, 139, vcl::clGray, FontCode::F11};

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <variant>
+#include <vector>
 
 #include "product.h"
 #include "unit1.h"
@@ -17,6 +18,9 @@ enum class FontCode { Parent, F11, F11B, T21, H16, A32, A39, D80 };
 // Sets `font` to the face, height, weight and character set that `code` names; Parent leaves
 // it alone.
 void ApplyFont(FontCode code, vcl::TFont& font);
+// Every font ApplyFont may give, designed and substituted alike, found without asking the font
+// database which of them applies: what can be settled before the database lists any font.
+std::vector<vcl::TFont> PossibleFonts();
 
 // A face that the fonts of the layout name, and the Debian package that provides it.
 using FaceSource = product::FaceSource;

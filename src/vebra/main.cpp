@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "faces.h"
+#include "layout.h"
 #include "messages.h"
 #include "page_presenter.h"
 #include "program_name.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
   if (const int status = AnswerCommandLine(argc, argv, program); status >= 0) return status;
 
   vcl::TApplication application;
+  // Where a face's files come in two generations, the one to draw with is settled for every font
+  // the window may use, as soon as the application starts and before Qt lists any font.
+  vcl::PrepareFonts(layout::PossibleFonts());
   application.Initialize(argc, argv);
   // The faces the window is drawn in where the system lacks them: the Windows folder ships them
   // beside the program, the browser build has them built in.
@@ -59,9 +63,6 @@ int main(int argc, char** argv) {
   vcl::LoadFontFiles(QStringLiteral(":/faces"));
   application.SetDesktopEntry(QStringLiteral("org.vebra.Vebra"));
   application.SetWindowClass(QStringLiteral("vebra"));
-  // Where a face's files come in two generations, the one to draw with is settled for all the
-  // window's fonts at once, before any is used.
-  vcl::PrepareFonts(faces::LayoutFonts());
   faces::WarnAboutMissing(program);
   application.CreateForm(Form1);
   PresentInPage(*Form1);

@@ -38,7 +38,7 @@ class TComponent : public TObject {
   ~TComponent() override;
 
   QString Name() const { return name_; }
-  void SetName(const QString& name) { name_ = name; }
+  void SetName(const QString& name);
   TComponent* Owner() const { return owner_; }
   // The owned component with this name, or nullptr.
   TComponent* FindComponent(const QString& name) const;
@@ -53,6 +53,7 @@ class TComponent : public TObject {
  private:
   TComponent* owner_;
   QString name_;
+  QString foldedName_;  // the name with its case folded, as FindComponent compares it
   std::vector<TComponent*> components_;
 };
 

@@ -129,7 +129,9 @@ class TFont {
 // system holds several files of one family and style (two generations of a face, say): the file
 // the font configuration prefers, as a font's first use settles it for that font alone. Once,
 // before anything is drawn with them, it spares Qt loading its fonts again for each of them.
-// Needs the application object.
+// Called before the application object exists, it keeps the fonts until TApplication::Initialize
+// creates it, which settles them at once with the default font, before Qt has listed any font:
+// then Qt never sees the files not chosen, and need not read the chosen ones again.
 void PrepareFonts(std::span<const TFont> fonts);
 
 }  // namespace vcl
