@@ -49,9 +49,10 @@ mergeInto(LibraryManager.library, {
     lesson.append(heading, signals, counts, run, start, stop, pace, said);
     lesson.hidden = false;
     // A screen reader's browse mode moves the page's selection with its reading point (Orca's
-    // does in Chromium). Its coming to the counts is the listener hearing them there: the program
-    // does not announce them again until they change. Only its coming: counts that change under
-    // a reading point resting on them are not heard, and stay news.
+    // does in Chromium and in Firefox). Its coming to the counts is the listener hearing them
+    // there: the program does not announce them again until they change. Only its coming: counts
+    // that change under a reading point resting on them are not heard, and stay news (Firefox
+    // reports such a change as a new selection in the counts).
     var countsReached = false;
     document.addEventListener("selectionchange", function () {
       var at = document.getSelection().focusNode;
