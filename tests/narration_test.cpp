@@ -344,6 +344,46 @@ TEST_F(Narration, TheNewPaceIsToldWithItsUnitOnceTheSliderRests) {
   EXPECT_EQ(heard.size(), 1u);
 }
 
+// Counts the listener read where a presenter shows them (the page's, reached by a screen reader)
+// before the narrator told them are not told again; counts not read are told as before.
+TEST_F(Narration, CountsReadWhereTheyAreShownAreNotToldAgain) {
+  struct Change {
+    int count;
+    bool read;
+    std::size_t heardFrom;  // the announcements made while this count was shown
+  };
+  std::vector<Change> changes;
+  bool readNext = true;
+  Start();
+  for (int tick = 0; tick < 60 && Running; ++tick) {
+    const int before = CpuCount;
+    const std::size_t heardBefore = heard.size();
+    Tick();
+    if (CpuCount == before) continue;
+    bool toldAtOnce = false;
+    for (std::size_t i = heardBefore; i < heard.size(); ++i) {
+      toldAtOnce = toldAtOnce || NamedCpuCount(heard[i].text) == CpuCount;
+    }
+    // Told with the step that moved the unit, the count was heard before it could be read.
+    changes.push_back({CpuCount, readNext && !toldAtOnce, heardBefore});
+    if (changes.back().read) form.Narrator->CountsRead();
+    if (!toldAtOnce) readNext = !readNext;
+  }
+  WaitUntil(now + 10s);
+  int read = 0;
+  for (std::size_t c = 0; c < changes.size(); ++c) {
+    const std::size_t until = c + 1 < changes.size() ? changes[c + 1].heardFrom : heard.size();
+    bool told = false;
+    for (std::size_t i = changes[c].heardFrom; i < until; ++i) {
+      told = told || NamedCpuCount(heard[i].text) == changes[c].count;
+    }
+    EXPECT_EQ(told, !changes[c].read) << "CPU " << changes[c].count << "\n" << Texts();
+    read += changes[c].read ? 1 : 0;
+  }
+  EXPECT_GE(read, 3) << Texts();
+  EXPECT_GE(changes.size() - read, 3u) << Texts();
+}
+
 // Where not all the signals lit since the last announcement can be heard in time, the latest
 // are told: they imply the earlier.
 TEST(NarrationPolicy, WhereNotAllLightingsFitTheLatestAreTold) {

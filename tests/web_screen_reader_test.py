@@ -1,18 +1,22 @@
 #!/usr/bin/python3
 """The browser build heard through the Orca screen reader in Chromium, as a blind student uses
-the page: from the window, Tab and Shift+Tab, Space on Start, and the lesson's live region.
+the page: from the window, Tab and Shift+Tab, Space on Start, the lesson's live region, and the
+counts read in browse mode, not heard again from the live region.
 
     web_screen_reader_test.py WEB_BUILD_DIR [unittest options]   (on the X server named by DISPLAY)
 
 Chromium runs in a window with its accessibility on (--force-renderer-accessibility), driven over
-its DevTools protocol, so that its keys reach the page and Orca hears no key of its own; Orca runs
-at its default settings, in the screen-reader test's session (its own accessibility bus, sound
-server and speech; VEBRA_KEEP_ORCA_LOGS=1 keeps its logs), and its debug log says what it queued
-for speech. Skipped, saying why (exit 77), without a browser build in WEB_BUILD_DIR, without
+its DevTools protocol, so that its keys reach the page and Orca hears no key of its own, but for
+the keys of Orca's browse mode (Up and Down, pressed on the X server as a keyboard does); Orca
+runs at its default settings, in the screen-reader test's session (its own accessibility bus,
+sound server and speech; VEBRA_KEEP_ORCA_LOGS=1 keeps its logs), and its debug log says what it
+queued for speech. Skipped, saying why (exit 77), without a browser build in WEB_BUILD_DIR, without
 Chromium or without Orca and its speech.
 """
 import os
+import re
 import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -36,6 +40,28 @@ RECORDER = """(() => {
   new MutationObserver(changes => {
     for (const change of changes)
       for (const line of change.addedNodes) announced.push(line.textContent.trim());
+  }).observe(document.getElementById('lesson-announcements'), {childList: true});
+  return true;
+})()"""
+
+# When the counts changed, when Orca's reading point came to them (the page's selection moves with
+# it) and when each announcement was made, on the page's clock (seconds, as time.time()).
+COUNTS_WATCH = """(() => {
+  const counts = document.getElementById('lesson-counts');
+  window.countsWatch = {changed: [], reached: [], lines: []};
+  const now = () => Date.now() / 1000;
+  let inCounts = false;
+  document.addEventListener('selectionchange', () => {
+    const at = document.getSelection().focusNode;
+    const reached = !!at && counts.contains(at);
+    if (reached && !inCounts) countsWatch.reached.push(now());
+    inCounts = reached;
+  });
+  new MutationObserver(() => countsWatch.changed.push([now(), counts.textContent]))
+      .observe(counts, {childList: true, characterData: true, subtree: true});
+  new MutationObserver(changes => {
+    for (const change of changes)
+      for (const line of change.addedNodes) countsWatch.lines.push([now(), line.textContent]);
   }).observe(document.getElementById('lesson-announcements'), {childList: true});
   return true;
 })()"""
@@ -149,6 +175,62 @@ class PageHeard(unittest.TestCase):
                 self.wait_for_silence("the speech went on")
                 said = sum(again in text for text in self.said_since(heard_from))
                 self.assertEqual(said, said_before + 1, self.said_since(repeated))
+
+    def test_3_counts_read_in_browse_mode_are_not_heard_again(self):
+        """The student reads the counts with Up just after a unit moved: the live region does not
+        say that count again, and says the next one, which the student has not read."""
+        page = self.page
+        page.evaluate(COUNTS_WATCH)
+        # Each key once Orca has said what the one before brought, as a student waits to hear it.
+        focused = time.time()
+        page.evaluate("document.getElementById('screen').focus()")
+        self.wait_to_hear(focused, "The keys act on")
+        pressed = time.time()
+        page.key("Tab")
+        self.wait_to_hear(pressed, "Start")
+        pressed = time.time()
+        page.key("Space")  # a run at the slowest pace
+        self.wait_to_hear(pressed, "Running")
+        # Up from Start: the run's state, the line below the counts.
+        self.browse_key("Up")
+        page.wait_for("getSelection().focusNode && "
+                      "document.getElementById('lesson-run').contains(getSelection().focusNode)",
+                      timeout=5)
+        tried = []
+        for attempt in range(3):
+            changes = page.evaluate("countsWatch.changed.length")
+            page.wait_for(f"countsWatch.changed.length > {changes}", timeout=20)
+            self.browse_key("Up")  # to the counts, as soon as the unit moved
+            page.wait_for(f"countsWatch.reached.length > {attempt}", timeout=5)
+            reached = page.evaluate("countsWatch.reached[countsWatch.reached.length - 1]")
+            text = page.evaluate("document.getElementById('lesson-counts').textContent")
+            count = re.search(r"\d+", text).group()
+            self.wait_to_hear(reached - 0.5, text)
+            # The next unit moved, and its count heard.
+            page.wait_for(f"countsWatch.changed.length > {changes + 1}", timeout=20)
+            moved = page.evaluate("countsWatch.changed[countsWatch.changed.length - 1]")
+            following = re.search(r"\d+", moved[1]).group()
+            self.wait_to_hear(moved[0], following)
+            lines = page.evaluate("countsWatch.lines")
+            told_before = [line for at, line in lines
+                           if at < reached and re.search(rf"\b{count}\b", line)]
+            if told_before:  # announced before it could be read: no case of it; once again
+                tried.append(f"{count} announced before the counts were read: {told_before}")
+                self.browse_key("Down")
+                continue
+            heard = self.session.lines(orca.SAY, reached - 0.5)
+            again = [said for at, said in heard if at < moved[0] + 0.5 and
+                     re.search(rf"\b{count}\b", said) and "object" not in said]
+            self.assertEqual(again, [], f"CPU {count} heard again after the counts were read: "
+                             f"{[said for _, said in heard]}")
+            break
+        else:
+            self.fail("the counts were never read before their announcement: " + "; ".join(tried))
+        page.evaluate("document.getElementById('lesson-stop').click()")
+
+    def browse_key(self, key):
+        """A key pressed on the keyboard, which Orca hears before the page (its browse mode)."""
+        subprocess.run(["xdotool", "key", key], env=self.session.env, check=True)
 
 
 def main():

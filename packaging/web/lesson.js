@@ -3,7 +3,8 @@
 // function is the C function of the same name that page_presenter_dom.cpp declares. Texts arrive
 // as UTF-8 C strings. The section holds a heading, the list of signals, the counts, the run's
 // state, Start, Stop, the slider and the live region of announcements; the controls call back into
-// the program (vebra_page_start, vebra_page_stop, vebra_page_pace).
+// the program (vebra_page_start, vebra_page_stop, vebra_page_pace), and so does a screen reader's
+// reading of the counts (vebra_page_counts_read).
 mergeInto(LibraryManager.library, {
   // Fills the section #lesson (made at the end of the page if the page has none) with its
   // elements, empty until the calls below name them.
@@ -47,6 +48,18 @@ mergeInto(LibraryManager.library, {
     said.setAttribute("aria-live", "polite");
     lesson.append(heading, signals, counts, run, start, stop, pace, said);
     lesson.hidden = false;
+    // A screen reader's browse mode moves the page's selection with its reading point (Orca's
+    // does in Chromium and in Firefox). Its coming to the counts is the listener hearing them
+    // there: the program does not announce them again until they change. Only its coming: counts
+    // that change under a reading point resting on them are not heard, and stay news (Firefox
+    // reports such a change as a new selection in the counts).
+    var countsReached = false;
+    document.addEventListener("selectionchange", function () {
+      var at = document.getSelection().focusNode;
+      var reached = !!at && counts.contains(at);
+      if (reached && !countsReached) Module["_vebra_page_counts_read"]();
+      countsReached = reached;
+    });
   },
 
   // Names control `id` (a button or the slider) and says what it does.

@@ -159,6 +159,8 @@ void TNarrator::PaceChanged() {
   if (Listening()) Speak();
 }
 
+void TNarrator::CountsRead() { spokenCpuCount_ = shown_.cpuCount; }
+
 bool TNarrator::Timed() const { return form_.main->Enabled(); }
 
 TNarrator::Clock::duration TNarrator::TimeToRunEnd() const {

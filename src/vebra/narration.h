@@ -32,6 +32,9 @@ class TNarrator : public vcl::TComponent {
   // The slider moved: once it rests, the new pace is announced with its unit, unless the slider
   // has the keyboard focus, where the screen reader says its value itself.
   void PaceChanged();
+  // The listener read the counts where a presenter shows them (a screen reader's reading point
+  // came to the page's counts): until they change again, they are not news to announce.
+  void CountsRead();
   // Back to the state of a window just created: what the lesson shows now is taken as known.
   void Reset();
 

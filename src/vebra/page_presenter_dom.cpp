@@ -88,6 +88,10 @@ EMSCRIPTEN_KEEPALIVE void vebra_page_stop() {
 EMSCRIPTEN_KEEPALIVE void vebra_page_pace(int position) {
   if (g_form) g_form->TrackBar1->SetPosition(position);
 }
+// A screen reader read the page's counts: they are not announced again until they change.
+EMSCRIPTEN_KEEPALIVE void vebra_page_counts_read() {
+  if (g_form) g_form->Narrator->CountsRead();
+}
 }
 
 void PresentInPage(TForm1& form) {
