@@ -74,18 +74,26 @@ void PreferConfiguredFiles(std::span<const Face> faces, QtListing listing) {
     fresh.push_back(face);
   }
   if (fresh.empty()) return;
-  // Every upright font of normal width in these families, listed from all the system's fonts once;
-  // each face's candidates are then picked from these few.
-  FcPattern* families = FcPatternCreate();
+  // Every upright font of normal width in these families, listed from all the system's fonts once
+  // for each family (a list's pattern with several families matches fonts that have them all,
+  // that is none); each face's candidates are then picked from these few.
+  FcFontSet* listed = FcFontSetCreate();
+  std::vector<QString> families;
   for (const Face& face : fresh) {
+    if (std::find(families.begin(), families.end(), face.family) != families.end()) continue;
+    families.push_back(face.family);
+    FcPattern* family = FcPatternCreate();
     const QByteArray name = face.family.toUtf8();
-    FcPatternAddString(families, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcPatternAddString(family, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcPatternAddInteger(family, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(family, FC_WIDTH, FC_WIDTH_NORMAL);
+    if (FcFontSet* fonts = FontsOf(family)) {
+      for (int i = 0; i < fonts->nfont; ++i)
+        FcFontSetAdd(listed, FcPatternDuplicate(fonts->fonts[i]));
+      FcFontSetDestroy(fonts);
+    }
+    FcPatternDestroy(family);
   }
-  FcPatternAddInteger(families, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddInteger(families, FC_WIDTH, FC_WIDTH_NORMAL);
-  FcFontSet* listed = FontsOf(families);
-  FcPatternDestroy(families);
-  if (listed == nullptr) return;
 
   std::vector<QByteArray> hidden, preferred;
   for (const Face& face : fresh) {
