@@ -31,6 +31,11 @@ constexpr auto kLead = 150ms;
 constexpr auto kEndMargin = 150ms;
 // How long the slider rests before its new pace is announced.
 constexpr auto kPaceRest = 600ms;
+// How far behind the lesson a screen reader's view of the elements may fall during a timed run
+// faster than kSpokenStepMs, where nobody follows them step by step: each change sends the
+// screen reader querying the program, and held to this the program answers a fraction as often.
+// Whatever is announced, and the run's end, find the view current.
+constexpr auto kFastRunNotifyInterval = 1000ms;
 
 // Steps left until the stop check at the end of the current pass, this one included, with the
 // sequencer about to perform `phase`.
@@ -77,6 +82,7 @@ void TNarrator::Reset() {
   spokenPace_ = form_.TrackBar1->Position();
   busyUntil_ = {};
   keyPressesSeen_ = vcl::KeyPresses();
+  PaceNotifications();
   elements_.Show(shown_, nullptr);
   if (onShown_) onShown_();
 }
@@ -112,6 +118,7 @@ void TNarrator::Update() {
   NoteKeyEcho();
   const TLessonState before = shown_;
   shown_ = Read();
+  PaceNotifications();
   elements_.Show(shown_, &before);
   if (onShown_) onShown_();
   if (!Listening()) {
@@ -136,11 +143,17 @@ void TNarrator::PaceChanged() {
     paceOwed_ = pace != spokenPace_;
   }
   paceChangedAt_ = now_();
+  PaceNotifications();
   if (onShown_) onShown_();
   if (Listening()) Speak();
 }
 
 bool TNarrator::Timed() const { return form_.main->Enabled(); }
+
+void TNarrator::PaceNotifications() const {
+  const bool fastRun = IsRunning(shown_.run) && Timed() && form_.main->Interval() < kSpokenStepMs;
+  vcl::SetAccessibleNotifyInterval(fastRun ? kFastRunNotifyInterval : 0ms);
+}
 
 TNarrator::Clock::duration TNarrator::TimeToRunEnd() const {
   const std::chrono::milliseconds period(form_.main->Interval());
