@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <functional>
+#include <map>
 
 #include "messages.h"
 #include "narration.h"
@@ -210,6 +212,113 @@ TEST(Russian, AtAFastPaceTheRunStateIsAnnouncedWithTheCountsAtTheEnd) {
       "Обмен остановлен. Все сигналы сняты. У процессора 9, у объекта 1",
   };
   EXPECT_EQ(heard.join("\n").toStdString(), expected.join("\n").toStdString());
+}
+
+// Faster than a listener can follow each signal, the elements and the counts' displays tell a
+// screen reader of their changes paced (each change sends it querying the program, which costs
+// more than the step): within a second of the last one told, an element's change waits. The
+// run's end finds what the reader was told of every element and display as it then stands.
+TEST(Russian, AtAFastPaceTheElementsTellTheirChangesPacedAndCurrentByTheEnd) {
+  TForm1& form = RussianWindow();
+  ResetToStartUp();
+  form.TrackBar1->SetPosition(100);
+  form.Narrator->SetClock([] { return now; });
+  form.Narrator->Reset();
+  // What the reader was told of each element's name and each display's text, through the events
+  // alone; and what it knew when "Stopped" was shown.
+  static std::map<QAccessibleInterface*, QString> known;
+  static int namesTold;
+  static std::map<QAccessibleInterface*, QString> knownAtEnd;
+  known.clear();
+  knownAtEnd.clear();
+  namesTold = 0;
+  QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+    QAccessibleInterface* face = event->accessibleInterface();
+    if (!face) return;
+    QString& text = known[face];
+    switch (event->type()) {
+      case QAccessible::NameChanged:
+        if (face->role() == QAccessible::StaticText && face->parent() &&
+            face->parent()->role() != QAccessible::Notification) {
+          ++namesTold;
+          text = face->text(QAccessible::Name);
+        }
+        break;
+      case QAccessible::TextInserted: {
+        const auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+        text.insert(e->changePosition(), e->textInserted());
+        break;
+      }
+      case QAccessible::TextRemoved: {
+        const auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+        const auto length = static_cast<int>(e->textRemoved().size());
+        EXPECT_EQ(text.mid(e->changePosition(), length), e->textRemoved()) << "not what was told";
+        text.remove(e->changePosition(), length);
+        break;
+      }
+      case QAccessible::TextUpdated: {
+        const auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+        const auto length = static_cast<int>(e->textRemoved().size());
+        EXPECT_EQ(text.mid(e->changePosition(), length), e->textRemoved()) << "not what was told";
+        text.replace(e->changePosition(), length, e->textInserted());
+        break;
+      }
+      case QAccessible::ObjectShow:
+        if (face->role() == QAccessible::Notification &&
+            face->child(0)
+                ->text(QAccessible::Name)
+                .startsWith(QStringLiteral("Обмен остановлен"))) {
+          knownAtEnd = known;
+        }
+        break;
+      default:
+        break;
+    }
+  });
+  ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+      << "run on X11 with the accessibility bus (with-atspi)";
+  const auto names = [&form] {
+    QStringList all;
+    for (int group = sgReady; group <= sgAckA; ++group) {
+      all << form.Narrator->SignalElement(static_cast<TSignalGroup>(group))->AccessibleName();
+    }
+    return all << form.Narrator->CountsElement()->AccessibleName();
+  };
+  // The displays' texts as the reader read them when it met them.
+  for (vcl::TEdit* display : {form.Edit1, form.Edit2}) {
+    known[QAccessible::queryAccessibleInterface(display->Widget())] = display->Text();
+  }
+  // Ten passes, then Stop: the ticks come far faster than a second apart in real time.
+  int changes = 0;
+  QStringList before = names();
+  const auto tick = [&] {
+    Tick(form);
+    const QStringList after = names();
+    for (qsizetype i = 0; i < after.size(); ++i) changes += after[i] != before[i];
+    before = after;
+  };
+  Click(form.Button1);
+  for (int i = 0; i < 42; ++i) tick();
+  Click(form.Button2);
+  while (Running) tick();
+  QAccessible::installUpdateHandler(nullptr);
+  form.Narrator->SetClock([] { return TNarrator::Clock::now(); });
+
+  EXPECT_GT(changes, 80);
+  EXPECT_LE(namesTold * 4, changes) << namesTold << " name changes told of " << changes;
+  ASSERT_FALSE(knownAtEnd.empty()) << "the run's end was never shown";
+  for (int group = sgReady; group <= sgAckA; ++group) {
+    vcl::TAccessibleItem* element = form.Narrator->SignalElement(static_cast<TSignalGroup>(group));
+    EXPECT_EQ(knownAtEnd[element->Interface()].toStdString(),
+              element->AccessibleName().toStdString());
+  }
+  vcl::TAccessibleItem* counts = form.Narrator->CountsElement();
+  EXPECT_EQ(knownAtEnd[counts->Interface()].toStdString(), counts->AccessibleName().toStdString());
+  for (vcl::TEdit* display : {form.Edit1, form.Edit2}) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(display->Widget());
+    EXPECT_EQ(knownAtEnd[face].toStdString(), display->Text().toStdString());
+  }
+  ResetToStartUp();
 }
 
 // One phase a key press, each phase told in full: the three lines of a pass go dark together, in

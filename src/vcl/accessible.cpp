@@ -6,15 +6,22 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace vcl {
 
 namespace {
 
 using TPart = TAccessibleItem::TPart;
+using Clock = std::chrono::steady_clock;
 
 QAccessible::Role PlatformRole(TAccessibleKind kind, TPart part) {
   switch (part) {
@@ -189,6 +196,218 @@ class KeyCounter final : public QObject {
   }
 };
 
+// Holds back the changes an element tells while SetAccessibleNotifyInterval asks for an
+// interval: it stands, while it does, in front of the platform's bridge as Qt's update handler,
+// before any handler installed earlier.
+class NotifyPacer {
+ public:
+  static NotifyPacer& Instance() {
+    static NotifyPacer pacer;
+    return pacer;
+  }
+
+  // While one lives, every change is told at once, after what is held: news, whose text a
+  // reader must have before the news shows, even where it is the same as the last news.
+  class TAtOnce {
+   public:
+    TAtOnce() { ++Instance().atOnce_; }
+    ~TAtOnce() { --Instance().atOnce_; }
+    TAtOnce(const TAtOnce&) = delete;
+    TAtOnce& operator=(const TAtOnce&) = delete;
+  };
+
+  void SetInterval(std::chrono::milliseconds interval) {
+    if (interval == interval_) return;
+    interval_ = interval;
+    if (interval_.count() > 0 && !installed_) {
+      previous_ = QAccessible::installUpdateHandler(&NotifyPacer::Handle);
+      installed_ = true;
+    } else if (interval_.count() <= 0 && installed_) {
+      TellHeld([](const Held&) { return true; });
+      // Another handler installed since stays.
+      const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(previous_);
+      if (current != &NotifyPacer::Handle) QAccessible::installUpdateHandler(current);
+      installed_ = false;
+      previous_ = nullptr;
+      told_.clear();
+    }
+  }
+
+ private:
+  enum class TChange { Name, Description, Text, Caret };
+  using Key = std::pair<QAccessible::Id, TChange>;
+  // What was last told of one element's change, and when; whether a change is held.
+  struct Told {
+    QString value;
+    Clock::time_point at;
+    bool held = false;
+  };
+  struct Held {
+    Key key;
+    Clock::time_point due;
+  };
+
+  static std::optional<TChange> Coalesced(const QAccessibleEvent& event) {
+    QAccessibleInterface* face = event.accessibleInterface();
+    if (!face) return std::nullopt;
+    switch (event.type()) {
+      case QAccessible::NameChanged:
+        return TChange::Name;
+      case QAccessible::DescriptionChanged:
+        return TChange::Description;
+      case QAccessible::TextInserted:
+      case QAccessible::TextRemoved:
+      case QAccessible::TextUpdated:
+        if (face->textInterface()) return TChange::Text;
+        break;
+      case QAccessible::TextCaretMoved:
+        if (face->textInterface()) return TChange::Caret;
+        break;
+      default:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  static QString Value(QAccessibleInterface* face, TChange change) {
+    switch (change) {
+      case TChange::Name:
+        return face->text(QAccessible::Name);
+      case TChange::Description:
+        return face->text(QAccessible::Description);
+      case TChange::Text: {
+        QAccessibleTextInterface* text = face->textInterface();
+        return text ? text->text(0, text->characterCount()) : QString();
+      }
+      case TChange::Caret: {
+        QAccessibleTextInterface* text = face->textInterface();
+        return text ? QString::number(text->cursorPosition()) : QString();
+      }
+    }
+    return {};
+  }
+
+  static void Handle(QAccessibleEvent* event) { Instance().Take(event); }
+
+  void Take(QAccessibleEvent* event) {
+    if (!previous_ && !QAccessible::isActive()) return;
+    const std::optional<TChange> change = Coalesced(*event);
+    if (!change) {
+      TellHeld([](const Held&) { return true; });
+      Forward(event);
+      return;
+    }
+    QAccessibleInterface* face = event->accessibleInterface();
+    const Key key{QAccessible::uniqueId(face), *change};
+    const Clock::time_point now = Clock::now();
+    const auto found = told_.find(key);
+    if (atOnce_ > 0) {
+      // This one is told now, the others held before it.
+      if (found != told_.end() && found->second.held) {
+        found->second.held = false;
+        std::erase_if(held_, [&key](const Held& held) { return held.key == key; });
+      }
+      TellHeld([](const Held&) { return true; });
+    } else if (found != told_.end() && (found->second.held || now - found->second.at < interval_)) {
+      if (found->second.held) return;  // told as it stands once its interval has passed
+      found->second.held = true;
+      held_.push_back(Held{key, found->second.at + interval_});
+      Arm();
+      return;
+    }
+    Forward(event);
+    told_[key] = Told{Value(face, *change), now};
+  }
+
+  // Tells each held change for which `due` holds, in the order they were first held.
+  template <typename Due>
+  void TellHeld(Due due) {
+    std::vector<Held> telling;
+    std::vector<Held> left;
+    for (const Held& held : held_) (due(held) ? telling : left).push_back(held);
+    held_ = std::move(left);
+    for (const Held& held : telling) Tell(held.key);
+    Arm();
+  }
+
+  void Tell(const Key& key) {
+    const auto found = told_.find(key);
+    if (found == told_.end()) return;
+    Told& told = found->second;
+    told.held = false;
+    QAccessibleInterface* face = QAccessible::accessibleInterface(key.first);
+    if (!face || !face->isValid()) {
+      told_.erase(found);
+      return;
+    }
+    const QString now = Value(face, key.second);
+    if (now == told.value) return;
+    switch (key.second) {
+      case TChange::Name: {
+        QAccessibleEvent event(face, QAccessible::NameChanged);
+        Forward(&event);
+        break;
+      }
+      case TChange::Description: {
+        QAccessibleEvent event(face, QAccessible::DescriptionChanged);
+        Forward(&event);
+        break;
+      }
+      case TChange::Text: {
+        QAccessibleTextUpdateEvent event(face, 0, told.value, now);
+        Forward(&event);
+        break;
+      }
+      case TChange::Caret: {
+        QAccessibleTextCursorEvent event(face, now.toInt());
+        Forward(&event);
+        break;
+      }
+    }
+    told.value = now;
+    told.at = Clock::now();
+  }
+
+  void Forward(QAccessibleEvent* event) const {
+    if (previous_) {
+      previous_(event);
+      return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&NotifyPacer::Handle);
+  }
+
+  // The timer, set for the first change due.
+  void Arm() {
+    if (held_.empty()) {
+      if (timer_) timer_->stop();
+      return;
+    }
+    if (!timer_) {
+      timer_ = new QTimer(QCoreApplication::instance());
+      timer_->setSingleShot(true);
+      timer_->setTimerType(Qt::PreciseTimer);
+      QObject::connect(timer_, &QTimer::timeout, [this] {
+        const Clock::time_point now = Clock::now();
+        TellHeld([now](const Held& held) { return held.due <= now; });
+      });
+    }
+    const auto first = std::min_element(held_.begin(), held_.end(),
+                                        [](const Held& a, const Held& b) { return a.due < b.due; });
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(first->due - Clock::now());
+    timer_->start(static_cast<int>(std::max<long long>(wait.count(), 0)));
+  }
+
+  std::chrono::milliseconds interval_{0};
+  int atOnce_ = 0;
+  bool installed_ = false;
+  QAccessible::UpdateHandler previous_ = nullptr;
+  std::map<Key, Told> told_;
+  std::vector<Held> held_;
+  QPointer<QTimer> timer_;
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   const TWinControl* control = TWinControl::ContainerOwner(object);
   if (!control) return nullptr;
@@ -235,6 +454,7 @@ void TAccessibleItem::SetAccessibleDescription(const QString& description) {
 void TAccessibleItem::Announce(const QString& text) {
   news_ = text;
   if (kind_ != TAccessibleKind::Status) return;
+  const NotifyPacer::TAtOnce atOnce;
   // The text first, so that a reader's cache holds it when the notification shows.
   Notify(QAccessible::NameChanged, TPart::NewsText);
   Notify(QAccessible::ObjectShow, TPart::News);
@@ -260,6 +480,10 @@ QAccessibleInterface* TAccessibleItem::Interface(TPart part) const {
 }
 
 unsigned KeyPresses() { return keyPresses; }
+
+void SetAccessibleNotifyInterval(std::chrono::milliseconds interval) {
+  NotifyPacer::Instance().SetInterval(interval);
+}
 
 void InstallAccessibleFactory() {
   static const bool installed = [] {

@@ -34,6 +34,11 @@ constexpr auto kEndMargin = 150ms;
 constexpr auto kFirstSound = 150ms;
 // How long the slider rests before its new pace is announced.
 constexpr auto kPaceRest = 600ms;
+// How far behind the lesson a screen reader's view of the elements may fall during a timed run
+// faster than kSpokenStepMs, where nobody follows them step by step: each change sends the
+// screen reader querying the program, and held to this the program answers a fraction as often.
+// Whatever is announced, and the run's end, find the view current.
+constexpr auto kFastRunNotifyInterval = 1000ms;
 
 // Steps left until the stop check at the end of the current pass, this one included, with the
 // sequencer about to perform `phase`.
@@ -81,6 +86,7 @@ void TNarrator::Reset() {
   busyUntil_ = {};
   heardBeforeLast_.reset();
   keyPressesSeen_ = vcl::KeyPresses();
+  PaceNotifications();
   elements_.Show(shown_, nullptr);
   if (onShown_) onShown_();
 }
@@ -131,6 +137,7 @@ void TNarrator::Update() {
   NoteKeyEcho();
   const TLessonState before = shown_;
   shown_ = Read();
+  PaceNotifications();
   elements_.Show(shown_, &before);
   if (onShown_) onShown_();
   if (!Listening()) {
@@ -155,6 +162,7 @@ void TNarrator::PaceChanged() {
     paceOwed_ = pace != spokenPace_;
   }
   paceChangedAt_ = now_();
+  PaceNotifications();
   if (onShown_) onShown_();
   if (Listening()) Speak();
 }
@@ -162,6 +170,11 @@ void TNarrator::PaceChanged() {
 void TNarrator::CountsRead() { spokenCpuCount_ = shown_.cpuCount; }
 
 bool TNarrator::Timed() const { return form_.main->Enabled(); }
+
+void TNarrator::PaceNotifications() const {
+  const bool fastRun = IsRunning(shown_.run) && Timed() && form_.main->Interval() < kSpokenStepMs;
+  vcl::SetAccessibleNotifyInterval(fastRun ? kFastRunNotifyInterval : 0ms);
+}
 
 TNarrator::Clock::duration TNarrator::TimeToRunEnd() const {
   const std::chrono::milliseconds period(form_.main->Interval());

@@ -100,6 +100,9 @@ class TNarrator : public vcl::TComponent {
   void RetryAt(Clock::time_point when, Clock::time_point time);
   // Whether the run goes on by itself, step after step (not one step a key press).
   bool Timed() const;
+  // How often the elements tell a screen reader of their changes: at once, unless the run is
+  // too fast to be followed step by step.
+  void PaceNotifications() const;
   // A Stop now ends the run at the end of this pass: how long until then.
   Clock::duration TimeToRunEnd() const;
 

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <chrono>
 
 #include "vcl/controls.h"
 
@@ -83,6 +84,17 @@ class TAccessibleItem : public TComponent {
 // name of each key pressed ("space") and cuts short what it was saying, which its listener hears
 // before anything the key's action makes the program announce.
 unsigned KeyPresses();
+
+// How often one accessible element or control tells assistive technology of a change of its
+// name, description, text or caret. Each change sends a screen reader querying the program for
+// the element's name, role, states and more, which costs the program many times the change.
+// While `interval` is above zero, a change that comes sooner than that after the last one told
+// for the same element is held, and told once the interval has passed, as the element then
+// stands: nothing where it stands as last told. Any other notification (a focus, a value, news
+// shown) first tells everything held, in order, so that a reader's view is never more than
+// `interval` behind and is current whenever news comes. Zero, the default, tells each change at
+// once, and setting it tells at once what is held.
+void SetAccessibleNotifyInterval(std::chrono::milliseconds interval);
 
 // Lets the platform's accessibility bridge see the roles and accessible items of windowed
 // controls that hold graphic controls. Called by the library itself; calling it again does
