@@ -554,26 +554,6 @@ def three_phases(page):
                   ".map(e => e.dataset.signal).join('|') == 'Ready|DB, CB, AB|KB'", timeout=5)
 
 
-def differences(picture, reference):
-    """How two pictures of one size differ: (pixels differing, by at most how many levels, pixels
-    black in one picture only)."""
-    width, _, a = picture
-    b = reference[2]
-    differing, largest, black_in_one = 0, 0, 0
-    row = 3 * width
-    for start in range(0, len(a), row):
-        if a[start:start + row] == b[start:start + row]:
-            continue
-        for i in range(start, start + row, 3):
-            p, q = a[i:i + 3], b[i:i + 3]
-            if p != q:
-                differing += 1
-                largest = max(largest, max(abs(x - y) for x, y in zip(p, q)))
-                if p == b"\0\0\0" or q == b"\0\0\0":
-                    black_in_one += 1
-    return differing, largest, black_in_one
-
-
 class AnyZoomAnyTime(unittest.TestCase):
     """A change of the device pixel ratio while the page is open (the browser's zoom, a move to
     another display), during a run and while idle, draws the window as a page loaded at the new
@@ -650,7 +630,7 @@ class AnyZoomAnyTime(unittest.TestCase):
             for what, picture, reference in (("shown", settled_picture(page), shown_there),
                                              ("drawn", drawn_picture(page), drawn_there)):
                 self.assertEqual(picture[:2], reference[:2], what)
-                differing, largest, black_in_one = differences(picture, reference)
+                differing, largest, black_in_one = difference(picture, reference)
                 print(f"{name}, {what}: {differing} pixels differ from a page loaded at {ratio}, "
                       f"by at most {largest} levels; {black_in_one} black in one only",
                       file=sys.stderr)

@@ -128,11 +128,15 @@ def difference(a, b):
     if a[:2] != b[:2]:
         raise AssertionError(f"the pictures are {a[:2]} and {b[:2]} pixels")
     differing = largest = black_in_one = 0
-    for i in range(0, len(a[2]), 3):
-        p, q = a[2][i:i + 3], b[2][i:i + 3]
-        if p != q:
-            differing += 1
-            largest = max(largest, max(abs(x - y) for x, y in zip(p, q)))
-            if p == b"\0\0\0" or q == b"\0\0\0":
-                black_in_one += 1
+    row = 3 * a[0]
+    for start in range(0, len(a[2]), row):
+        if a[2][start:start + row] == b[2][start:start + row]:
+            continue  # most rows are equal: compared whole, they cost little
+        for i in range(start, start + row, 3):
+            p, q = a[2][i:i + 3], b[2][i:i + 3]
+            if p != q:
+                differing += 1
+                largest = max(largest, max(abs(x - y) for x, y in zip(p, q)))
+                if p == b"\0\0\0" or q == b"\0\0\0":
+                    black_in_one += 1
     return differing, largest, black_in_one
