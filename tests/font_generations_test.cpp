@@ -99,6 +99,28 @@ TEST(FontGenerations, BothGenerationsAreListedForEveryFaceTheWindowDrawsWith) {
   }
 }
 
+// Fonts prepared together, as the program prepares its window's: every face's older file is
+// hidden from fontconfig's lists, whatever order fontconfig lists the files in. (Which file a
+// face is then drawn from can be right by that order's luck; what is listed cannot.)
+TEST(FontGenerations, FontsPreparedTogetherLeaveOnlyTheNewerFilesListed) {
+  ASSERT_FALSE(OlderFolder().empty()) << "run by tests/with-older-liberation";
+  std::vector<vcl::TFont> fonts(std::size(kFaces));
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    fonts[i].SetName(QString::fromUtf8(kFaces[i].family));
+    fonts[i].SetStyle(kFaces[i].bold ? vcl::TFontStyle::Bold : vcl::TFontStyle::Regular);
+  }
+  vcl::PrepareFonts(fonts);
+  for (const Face& face : kFaces) {
+    SCOPED_TRACE(std::string(face.family) + (face.bold ? " bold" : ""));
+    const std::vector<std::string> files = ListedFiles(face);
+    std::string list;
+    for (const std::string& file : files) list += "\n  " + file;
+    EXPECT_EQ(files.size(), 1u) << "listed:" << list;
+    for (const std::string& file : files)
+      EXPECT_FALSE(StartsWith(file, OlderFolder())) << "the older file is still listed:" << list;
+  }
+}
+
 TEST(FontGenerations, EveryFaceIsDrawnFromTheNewerFile) {
   ASSERT_FALSE(OlderFolder().empty()) << "run by tests/with-older-liberation";
   const struct {
