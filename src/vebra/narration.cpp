@@ -77,12 +77,12 @@ void TNarrator::Reset() {
   owedDue_.reset();
   shown_ = Read();
   shown_.run = rsIdle;
-  spokenLit_ = shown_.lit;
-  darkOwed_ = {};
-  spokenCpuCount_ = shown_.cpuCount;
-  spokenRun_ = shown_.run;
-  paceOwed_ = false;
-  spokenPace_ = form_.TrackBar1->Position();
+  heard_.lit = shown_.lit;
+  heard_.darkOwed = {};
+  heard_.cpuCount = shown_.cpuCount;
+  heard_.run = shown_.run;
+  heard_.paceOwed = false;
+  heard_.pace = form_.TrackBar1->Position();
   busyUntil_ = {};
   heardBeforeLast_.reset();
   keyPressesSeen_ = vcl::KeyPresses();
@@ -114,23 +114,11 @@ void TNarrator::NoteKeyEcho() {
   const unsigned keyPresses = vcl::KeyPresses();
   if (keyPresses != keyPressesSeen_ && Listening()) {
     const Clock::time_point time = now_();
-    if (heardBeforeLast_ && time < lastHeardFrom_) {
-      const THeard& before = *heardBeforeLast_;
-      spokenLit_ = before.lit;
-      darkOwed_ = before.darkOwed;
-      spokenCpuCount_ = before.cpuCount;
-      spokenRun_ = before.run;
-      paceOwed_ = before.paceOwed;
-      spokenPace_ = before.pace;
-    }
+    if (heardBeforeLast_ && time < lastHeardFrom_) heard_ = *heardBeforeLast_;
     heardBeforeLast_.reset();
     busyUntil_ = time + timing_.Length(QStringLiteral("space")) + timing_.Gap();
   }
   keyPressesSeen_ = keyPresses;
-}
-
-TNarrator::THeard TNarrator::HeardSoFar() const {
-  return {spokenLit_, darkOwed_, spokenCpuCount_, spokenRun_, paceOwed_, spokenPace_};
 }
 
 void TNarrator::Update() {
@@ -141,10 +129,10 @@ void TNarrator::Update() {
   elements_.Show(shown_, &before);
   if (onShown_) onShown_();
   if (!Listening()) {
-    spokenLit_ = shown_.lit;
-    darkOwed_ = {};
-    spokenCpuCount_ = shown_.cpuCount;
-    spokenRun_ = shown_.run;
+    heard_.lit = shown_.lit;
+    heard_.darkOwed = {};
+    heard_.cpuCount = shown_.cpuCount;
+    heard_.run = shown_.run;
     return;
   }
   Speak();
@@ -156,10 +144,10 @@ void TNarrator::PaceChanged() {
   const QWidget* slider = form_.TrackBar1->Widget();
   if (slider && slider->hasFocus()) {
     // The screen reader says the focused slider's value itself, at once: it is heard.
-    paceOwed_ = false;
-    spokenPace_ = pace;
+    heard_.paceOwed = false;
+    heard_.pace = pace;
   } else {
-    paceOwed_ = pace != spokenPace_;
+    heard_.paceOwed = pace != heard_.pace;
   }
   paceChangedAt_ = now_();
   PaceNotifications();
@@ -167,7 +155,7 @@ void TNarrator::PaceChanged() {
   if (Listening()) Speak();
 }
 
-void TNarrator::CountsRead() { spokenCpuCount_ = shown_.cpuCount; }
+void TNarrator::CountsRead() { heard_.cpuCount = shown_.cpuCount; }
 
 bool TNarrator::Timed() const { return form_.main->Enabled(); }
 
@@ -205,18 +193,19 @@ TNews TNarrator::Owed(Clock::time_point time) const {
   TNews news;
   for (int group = sgReady; group <= sgAckA; ++group) {
     const auto signal = static_cast<TSignalGroup>(group);
-    if (now.lit[signal] && !spokenLit_[signal] && stepByStep) news.lit.push_back(signal);
+    if (now.lit[signal] && !heard_.lit[signal] && stepByStep) news.lit.push_back(signal);
     // During a timed run the next lighting implies a darkening, and the run's end tells all.
-    if (darkOwed_[signal] && !timedRun) news.darkened.push_back(signal);
+    if (heard_.darkOwed[signal] && !timedRun) news.darkened.push_back(signal);
   }
-  if (now.run != spokenRun_) news.run = now.run;
-  news.counts = now.cpuCount != spokenCpuCount_ && (stepByStep || now.run == rsStopped);
-  if (paceOwed_ && time - paceChangedAt_ >= kPaceRest) news.pace = form_.TrackBar1->Position();
+  if (now.run != heard_.run) news.run = now.run;
+  news.counts = now.cpuCount != heard_.cpuCount && (stepByStep || now.run == rsStopped);
+  if (heard_.paceOwed && time - paceChangedAt_ >= kPaceRest)
+    news.pace = form_.TrackBar1->Position();
   return news;
 }
 
 bool TNarrator::HoldWhileHeard(const TNews& news, Clock::time_point time) {
-  if (paceOwed_ && !news.pace) RetryAt(paceChangedAt_ + kPaceRest, time);
+  if (heard_.paceOwed && !news.pace) RetryAt(paceChangedAt_ + kPaceRest, time);
   if (time + kLead >= busyUntil_) return false;
   // The listener is still hearing the last announcement; what is owed then is told once the
   // listener is free, as it is by then.
@@ -242,24 +231,24 @@ TSpeechBudget TNarrator::Budget(Clock::time_point time) const {
 
 void TNarrator::NoteHeard(const TTelling& told) {
   const TLessonState& now = shown_;
-  if (told.run) spokenRun_ = now.run;
+  if (told.run) heard_.run = now.run;
   // The latest lightings imply the earlier ones.
   if (!told.lit.empty()) {
-    for (std::size_t g = 0; g < now.lit.size(); ++g) spokenLit_[g] = spokenLit_[g] || now.lit[g];
+    for (std::size_t g = 0; g < now.lit.size(); ++g) heard_.lit[g] = heard_.lit[g] || now.lit[g];
   }
-  if (told.counts) spokenCpuCount_ = now.cpuCount;
+  if (told.counts) heard_.cpuCount = now.cpuCount;
   if (told.pace) {
-    paceOwed_ = false;
-    spokenPace_ = form_.TrackBar1->Position();
+    heard_.paceOwed = false;
+    heard_.pace = form_.TrackBar1->Position();
   }
-  if (told.darkened || !told.lit.empty()) darkOwed_ = {};
+  if (told.darkened || !told.lit.empty()) heard_.darkOwed = {};
 }
 
 void TNarrator::ForgetDarkened() {
-  for (std::size_t g = 0; g < spokenLit_.size(); ++g) {
-    if (spokenLit_[g] && !shown_.lit[g]) darkOwed_[g] = true;
-    if (shown_.lit[g]) darkOwed_[g] = false;
-    spokenLit_[g] = spokenLit_[g] && shown_.lit[g];
+  for (std::size_t g = 0; g < heard_.lit.size(); ++g) {
+    if (heard_.lit[g] && !shown_.lit[g]) heard_.darkOwed[g] = true;
+    if (shown_.lit[g]) heard_.darkOwed[g] = false;
+    heard_.lit[g] = heard_.lit[g] && shown_.lit[g];
   }
 }
 
@@ -270,7 +259,7 @@ void TNarrator::Speak() {
   if (HoldWhileHeard(news, time)) return;
   const TTelling told = ChooseWhatToSay(news, shown_, Budget(time), timing_);
   if (told.text.isEmpty()) return;
-  heardBeforeLast_ = HeardSoFar();
+  heardBeforeLast_ = heard_;
   NoteHeard(told);
   Announce(told.text, time);
 }

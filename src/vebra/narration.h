@@ -110,20 +110,8 @@ class TNarrator : public vcl::TComponent {
   TLessonElements elements_;
   TSpeechTiming timing_;
   TLessonState shown_;
-  // What the listener last heard of the signals, the counts and the run's state; where the lesson
-  // differs, the listener is owed news.
-  std::array<bool, sgAckA + 1> spokenLit_{};
-  std::array<bool, sgAckA + 1> darkOwed_{};
-  int spokenCpuCount_ = 0;
-  TRunState spokenRun_ = rsIdle;
-  bool paceOwed_ = false;
-  int spokenPace_ = 0;
-  Clock::time_point paceChangedAt_{};
-  // When the listener is expected to have heard the last announcement to its end.
-  Clock::time_point busyUntil_{};
-  unsigned keyPressesSeen_ = 0;
-  // What the listener had heard before the last announcement, and when the screen reader begins
-  // to say that one: a key pressed before then drops it unheard, and its news is owed again.
+  // What the listener last heard of the signals, the counts, the run's state and the pace; where
+  // the lesson differs, the listener is owed news.
   struct THeard {
     std::array<bool, sgAckA + 1> lit{};
     std::array<bool, sgAckA + 1> darkOwed{};
@@ -132,7 +120,13 @@ class TNarrator : public vcl::TComponent {
     bool paceOwed = false;
     int pace = 0;
   };
-  THeard HeardSoFar() const;
+  THeard heard_;
+  Clock::time_point paceChangedAt_{};
+  // When the listener is expected to have heard the last announcement to its end.
+  Clock::time_point busyUntil_{};
+  unsigned keyPressesSeen_ = 0;
+  // What the listener had heard before the last announcement, and when the screen reader begins
+  // to say that one: a key pressed before then drops it unheard, and its news is owed again.
   std::optional<THeard> heardBeforeLast_;
   Clock::time_point lastHeardFrom_{};
   std::function<void(const QString&)> onAnnounce_;
