@@ -95,6 +95,12 @@ class PageHeard(unittest.TestCase):
                               "!document.getElementById('lesson').hidden", timeout=60)
             cls.page.evaluate(RECORDER)
             cls.wait_for_silence(cls, "Orca went on speaking after the page loaded")
+            # Where Orca read the page aloud as it loaded (it does when it sees the load finish
+            # in time), that reading stays under way until a key Orca sees interrupts it: the
+            # keys sent to the page never reach Orca, and the first Up would then take Orca back
+            # to where the reading stopped. Control, as a student silences Orca.
+            cls.browse_key(cls, "ctrl")
+            cls.wait_for_silence(cls, "Orca went on speaking after Control")
         except BaseException:
             cls.tearDownClass()
             raise
