@@ -2,7 +2,10 @@
 """Figures of the browser build in headless Chromium on loopback, served as scripts/web --serve
 serves it (the precompressed copies where the browser accepts them):
 
-    web_figures.py WEB_BUILD_DIR [VISITS]
+    web_figures.py [--no-gpu] WEB_BUILD_DIR [VISITS]
+
+--no-gpu measures in a Chromium with its GPU turned off and no WebGL (a school computer whose
+graphics card is missing or blocklisted): the page's compositing in software.
 
 - bytes a first visit transfers (a fresh browser context: nothing cached), as the network
   counts them, every file counted: with Brotli, as browsers ask for it, and with gzip alone (the
@@ -16,7 +19,7 @@ serves it (the precompressed copies where the browser accepts them):
   the page's renderer process;
 - CPU per step at 100 ms per step: the CPU time of Chromium's processes over 10 s of a run, less
   the same span at rest, per step, by process: the page's, the GPU process's and the browser's.
-  WebGL runs on the CPU here (SwiftShader), so the GPU process's figure is drawing that a
+  The GPU process composites the page's picture (SwiftShader, on the CPU here), drawing that a
   graphics card does elsewhere. Beside it, the same figure of a bare page that recolours one small
   area every 100 ms: what any page whose picture changes ten times a second costs here, the floor
   under Vebra's figure.
@@ -31,8 +34,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "support"))
 from browser import Browser, Site  # noqa: E402
 
-BUILD = sys.argv[1]
-VISITS = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+NO_GPU = "--no-gpu" in sys.argv[1:]
+ARGUMENTS = [a for a in sys.argv[1:] if a != "--no-gpu"]
+BUILD = ARGUMENTS[0]
+VISITS = int(ARGUMENTS[1]) if len(ARGUMENTS) > 1 else 7
 SITE = os.path.join(BUILD, "site")
 TICKS = os.sysconf("SC_CLK_TCK")
 SPAN = 10.0
@@ -50,7 +55,7 @@ new MutationObserver((changes, observer) => {
 
 def kind_of(pid):
     """What a Chromium process does, from its command line: "page" (a renderer), "gpu" (the GPU
-    process, which draws WebGL) or "browser" (the rest)."""
+    process, which composites the pages' pictures) or "browser" (the rest)."""
     try:
         with open(f"/proc/{pid}/cmdline", "rb") as f:
             command = f.read()
@@ -209,7 +214,7 @@ def visits(browser, site, label, **conditions):
 def main():
     shipped = ("index.html", "page.js", "page.css", "qtloader.js", "vebra.js", "vebra.wasm")
     plain = sum(os.path.getsize(os.path.join(SITE, f)) for f in shipped)
-    with Site(SITE) as site, Browser() as browser:
+    with Site(SITE) as site, Browser(webgl=not NO_GPU) as browser:
         brotli = visits(browser, site, "loopback")
         visits(browser, site, "20 Mbit/s, 20 ms round trip", network=SCHOOL_NETWORK)
         page, _, gzip_only = first_visit(browser, site, encodings=["gzip"])
@@ -235,7 +240,7 @@ def main():
         bare = cpu_per_step(browser, page, "window.start()")
         page.close()
     for kind, what in (("page", "the page (Vebra, Qt and the page's script)"),
-                       ("gpu", "the GPU process (WebGL, on the CPU here)"),
+                       ("gpu", "the GPU process (compositing, on the CPU here)"),
                        ("browser", "the browser process")):
         per_step, running, at_rest = vebra[kind]
         print(f"CPU per step at 100 ms, {what}: {per_step:.2f} ms "

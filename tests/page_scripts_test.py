@@ -60,8 +60,9 @@ class PageScripts(unittest.TestCase):
     def test_every_text_of_the_page_is_translated(self):
         with open(os.path.join(PACKAGING, "page.js"), encoding="utf-8") as f:
             texts = page_texts(f.read())
-        # The messages a page can show: loading, the refusals, the failure and the end.
-        self.assertGreaterEqual(len(texts), 9, texts)
+        # The messages a page can show: loading, the refusals (a file, no WebAssembly), the
+        # failure and the end, and the page's own words.
+        self.assertGreaterEqual(len(texts), 8, texts)
         russian = translations(TRANSLATIONS, "Page")
         for text in texts:
             with self.subTest(text[:40]):

@@ -478,7 +478,7 @@ def zoom(page, ratio, viewport_follows=True):
         if not viewport_follows:
             # Headless Chromium tells the page of an emulated ratio alone (no resize, no media
             # query's change) only at its next frame that recomputes the page's style, which
-            # nothing asks for in a page whose only drawing is WebGL; a screenshot does, as a
+            # nothing asks for in a page whose only drawing is its canvas; a screenshot does, as a
             # browser on a display draws frames.
             window_picture(page)
         time.sleep(0.05)
@@ -640,12 +640,45 @@ class AnyZoomAnyTime(unittest.TestCase):
                 self.assertLessEqual(largest, 8, what)
                 self.assertLessEqual(differing, len(picture[2]) // 3 // 1000, what)
 
+# A browser without WebGL, whatever the machine has: no WebGL context for any canvas.
 NO_WEBGL = """
 const getContext = HTMLCanvasElement.prototype.getContext;
 HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
   return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
 };
 """
+
+
+class WithoutWebGL(unittest.TestCase):
+    """Where the browser offers no WebGL (no graphics card, or its driver blocklisted, as on old
+    school computers), Vebra runs all the same, and draws what it draws with WebGL at hand."""
+
+    @staticmethod
+    def first_and_after_a_pass(chromium, before=None):
+        """The window's first picture, the counts a pass leaves and the picture after it."""
+        page = open_vebra(chromium, site, before=before)
+        try:
+            first = settled_picture(page)
+            counts = one_pass(page)
+            return first, counts, settled_picture(page), page.problems()
+        finally:
+            page.close()
+
+    def test_a_run_draws_as_in_a_browser_with_webgl(self):
+        first_there, counts_there, last_there, _ = self.first_and_after_a_pass(browser)
+        # The GPU turned off (no SwiftShader either), and WebGL refused to the page besides.
+        with Browser(webgl=False) as without:
+            first, counts, last, problems = self.first_and_after_a_pass(
+                without, lambda p: p.call("Page.addScriptToEvaluateOnNewDocument",
+                                          {"source": NO_WEBGL}))
+        self.assertEqual(problems, [])
+        self.assertEqual(counts, counts_there)
+        for what, picture, reference in (("first", first, first_there),
+                                         ("after a pass", last, last_there)):
+            differing, largest, _ = difference(picture, reference)
+            print(f"without WebGL, {what}: {differing} pixels differ from the page with it")
+            self.assertEqual(picture[:2], reference[:2], what)
+            self.assertEqual(differing, 0, what)
 
 
 class BadWaysIn(unittest.TestCase):
@@ -660,7 +693,6 @@ class BadWaysIn(unittest.TestCase):
              "нужно открывать с веб-сервера"),
             ("no WebAssembly", None, "delete window.WebAssembly;", None,
              "does not run WebAssembly"),
-            ("no WebGL", None, NO_WEBGL, None, "WebGL is not available"),
         ]
         for case, url, script, language, words in cases:
             with self.subTest(case):

@@ -284,10 +284,6 @@
         <translation>Этот браузер не поддерживает WebAssembly (или она отключена), поэтому Vebra здесь не работает. Откройте страницу в свежей версии Chrome, Firefox, Edge или Safari.</translation>
     </message>
     <message>
-        <source>WebGL is not available in this browser (it is turned off, or the graphics card is not supported), so Vebra cannot run here. Turn on hardware acceleration, or open the page in another browser.</source>
-        <translation>В этом браузере недоступен WebGL (он отключён или видеокарта не поддерживается), поэтому Vebra здесь не работает. Включите аппаратное ускорение или откройте страницу в другом браузере.</translation>
-    </message>
-    <message>
         <source>Vebra could not be loaded: </source>
         <translation>Vebra не удалось загрузить: </translation>
     </message>

@@ -22,9 +22,6 @@
           "open <code>http://127.0.0.1:8000/</code>."),
     noWasm: qsTranslate("Page", "This browser does not run WebAssembly (or it is turned off), " +
             "so Vebra cannot run here. Open the page in a recent Chrome, Firefox, Edge or Safari."),
-    noWebGL: qsTranslate("Page", "WebGL is not available in this browser (it is turned off, or " +
-             "the graphics card is not supported), so Vebra cannot run here. Turn on hardware " +
-             "acceleration, or open the page in another browser."),
     failed: qsTranslate("Page", "Vebra could not be loaded: "),
     ended: qsTranslate("Page", "Vebra has ended. Reload the page to start it again."),
     licenses: qsTranslate("Page", "Licences"),
@@ -47,14 +44,6 @@
     status.hidden = false;
     canvas.hidden = true;
     document.body.dataset.vebra = state;
-  }
-  function webGL() {
-    try {
-      const probe = document.createElement("canvas");
-      return !!(window.WebGLRenderingContext && probe.getContext("webgl"));
-    } catch (e) {
-      return false;
-    }
   }
 
   // Tab in the window leaves it for the lesson's own controls after it, and Shift+Tab from them
@@ -95,7 +84,6 @@
   if (location.protocol === "file:") return show(texts.file, "refused");
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
     return show(texts.noWasm, "refused");
-  if (!webGL()) return show(texts.noWebGL, "refused");
 
   // Qt's loader asks for the program's files itself; the download the page's head began
   // (vebraEarly) is its answer, once, so that the program comes in a single request.

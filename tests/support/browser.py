@@ -173,11 +173,14 @@ class Connection:
 
 class Browser(Connection):
     """One Chromium with a fresh profile, ended on exit: headless, or else in a window on the X
-    server named by DISPLAY."""
+    server named by DISPLAY; with WebGL drawn on the CPU where there is no GPU, or else
+    (webgl=False) with the GPU turned off and no WebGL, as a browser whose graphics card is
+    missing or blocklisted."""
 
-    def __init__(self, chromium=None, extra_flags=(), headless=True):
+    def __init__(self, chromium=None, extra_flags=(), headless=True, webgl=True):
         self.chromium = chromium or find_chromium()
         self.headless = headless
+        self.webgl = webgl
         if not self.chromium:
             raise RuntimeError("no Chromium found (install chromium or set VEBRA_CHROMIUM)")
         self.extra_flags = list(extra_flags)
@@ -190,13 +193,17 @@ class Browser(Connection):
             # Nothing in the background: no update checks, sync, or QUIC probes.
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--no-first-run", "--disable-quic", "--no-default-browser-check",
-            # WebGL on the CPU, as a machine without a GPU needs.
-            "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
             # Timers of a page the browser thinks hidden are not slowed down.
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
             "--disable-backgrounding-occluded-windows",
             "--window-size=1280,1000", "--hide-scrollbars", "--mute-audio",
         ]
+        if self.webgl:
+            # WebGL on the CPU, as a machine without a GPU needs.
+            flags += ["--enable-unsafe-swiftshader", "--use-angle=swiftshader"]
+        else:
+            # No GPU, nor SwiftShader's WebGL in its place (headless Chromium falls back to it).
+            flags += ["--disable-gpu", "--disable-software-rasterizer"]
         if self.headless:
             flags.append("--headless=new")
         if os.geteuid() == 0:
