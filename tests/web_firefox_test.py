@@ -5,9 +5,9 @@ and walked with Tab into the lesson's controls.
 
     web_firefox_test.py WEB_BUILD_DIR [unittest options]   (on the X server named by DISPLAY)
 
-Firefox runs in a window of its own there (headless, it makes no WebGL context on a machine
-without a graphics card); the protocol sets the viewport and the device pixel ratio, as a zoom or
-a screen of that density does. Skipped, saying why (exit 77), without a browser build in
+Firefox runs in a window of its own there, where its zoom keys are pressed and its accessibility
+is heard; the protocol sets the viewport and the device pixel ratio, as a zoom or a screen of that
+density does. Skipped, saying why (exit 77), without a browser build in
 WEB_BUILD_DIR, without Firefox or without an X display.
 """
 import os
@@ -24,7 +24,7 @@ from browser_build import require_browser_build, skip  # noqa: E402
 
 SITE = require_browser_build(BUILD, browser="firefox")
 if not os.environ.get("DISPLAY"):
-    skip("no X display (Firefox draws WebGL only in a window here)")
+    skip("no X display (Firefox's own zoom keys are pressed in its window)")
 # On a session bus with the accessibility bus up (tests/with-atspi), Firefox is told that a screen
 # reader listens, as Orca's desktop tells it.
 ACCESSIBILITY = bool(os.environ.get("DBUS_SESSION_BUS_ADDRESS"))

@@ -6,11 +6,10 @@ tests: the same shape as browser.py's Chromium, with the site served by its Site
         page.evaluate("devicePixelRatio")         # 1.25
         page.set_viewport(scale=2)                # a zoom, as the page sees one
 
-Each page is a tab in a user context of its own: no cache, cookies or storage shared. Headless on
-a machine without a graphics card, Firefox makes no WebGL context (every GL driver it tries
-fails), so by default it runs in a window on the X server named by DISPLAY, where Mesa's
-software renderer draws; the viewport and the device pixel ratio are the protocol's, whatever
-the screen. Firefox is the one named by VEBRA_FIREFOX, else firefox-esr or firefox on PATH.
+Each page is a tab in a user context of its own: no cache, cookies or storage shared. By default
+Firefox runs in a window on the X server named by DISPLAY, as a student's does, so that keys
+pressed on that server (its own zoom) and its accessibility reach it; the viewport and the device
+pixel ratio are the protocol's, whatever the screen. Firefox is the one named by VEBRA_FIREFOX, else firefox-esr or firefox on PATH.
 """
 import base64
 import json
@@ -52,7 +51,7 @@ PREFERENCES = {
 
 class Firefox(Connection):
     """One Firefox with a fresh profile, ended on exit, on the X server named by DISPLAY (or
-    headless, where WebGL is not needed)."""
+    headless, where no key is pressed on a display)."""
 
     def __init__(self, firefox=None, headless=False):
         self.firefox = firefox or find_firefox()
