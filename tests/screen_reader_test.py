@@ -277,6 +277,30 @@ class Session:
         recorded_to = self.recording_start() + os.path.getsize(self.recording) / 2 / RATE
         return sounds and recorded_to - sounds[-1][1] > quiet
 
+    def said_since(self, since):
+        """What Orca queued for speech after `since`, one text a line."""
+        return [text for _, text in self.lines(SAY, since)]
+
+    def wait_for_silence(self, failure, quiet=1.5, timeout=60):
+        """Waits until Orca has queued nothing for speech for `quiet` seconds."""
+        def last_said():
+            said = self.lines(SAY, time.time() - 3600)
+            return said[-1][0] if said else 0
+        self.wait(lambda: time.time() - last_said() > quiet, timeout, failure)
+
+    def wait_to_hear(self, since, words, timeout=15):
+        """Waits until Orca has said `words` (within one of its lines) since `since`."""
+        try:
+            self.wait(lambda: any(words in text for text in self.said_since(since)), timeout, "")
+        except AssertionError:
+            raise AssertionError(f"Orca did not say {words!r}; it said "
+                                 f"{self.said_since(since)}") from None
+
+    def press_key(self, name):
+        """A key pressed on the session's X server, as a keyboard does: Orca hears it before the
+        program or the page (in a browser, the keys of Orca's browse mode)."""
+        subprocess.run(["xdotool", "key", name], env=self.env, check=True)
+
     def lines(self, pattern, since):
         """The match of each debug log line of this kind after `since`, with its wall time first."""
         midnight = datetime.fromtimestamp(since).replace(hour=0, minute=0, second=0,
@@ -583,11 +607,17 @@ def main():
     if not VEBRA:
         print(__doc__, file=sys.stderr)
         return 2
+    require_tools()
+    return run_in_session(__file__, VEBRA)
+
+
+def require_tools():
+    """Skips the test (exit 77), saying which, where Orca, its speech or its session's tools are
+    missing."""
     missing = [tool for tool in TOOLS if not shutil.which(tool)]
     if missing:
         print(f"SKIPPED: no {', '.join(missing)} (scripts/setup --screen-reader installs them)")
-        return SKIPPED
-    return run_in_session(__file__, VEBRA)
+        sys.exit(SKIPPED)
 
 
 def run_in_session(script, argument):

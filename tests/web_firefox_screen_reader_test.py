@@ -16,8 +16,6 @@ without Orca and its speech.
 """
 import os
 import re
-import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -25,53 +23,49 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
 SITE = os.path.join(BUILD or "", "site")
-SKIPPED = 77
 sys.path.insert(0, os.path.join(HERE, "support"))
 sys.path.insert(0, HERE)
 
 import screen_reader_test as orca  # noqa: E402  (its session: bus, sound, speech, Orca)
+from browser_build import require_browser_build  # noqa: E402
 
 # A fresh profile that opens the page alone: no first-run tabs, questions or updates.
-PREFERENCES = """\
-user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.startup.homepage_override.mstone", "ignore");
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("datareporting.policy.dataSubmissionPolicyBypassNotification", true);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("app.update.enabled", false);
-user_pref("browser.sessionstore.resume_from_crash", false);
-user_pref("datareporting.policy.firstRunURL", "");
-user_pref("startup.homepage_welcome_url", "");
-user_pref("startup.homepage_welcome_url.additional", "");
-user_pref("browser.startup.homepage_override.once", "");
-user_pref("browser.newtabpage.enabled", false);
-"""
-
-
-def find_firefox():
-    return shutil.which("firefox-esr") or shutil.which("firefox")
+PREFERENCES = {
+    "browser.shell.checkDefaultBrowser": False,
+    "browser.startup.homepage_override.mstone": "ignore",
+    "browser.aboutwelcome.enabled": False,
+    "datareporting.policy.dataSubmissionPolicyBypassNotification": True,
+    "datareporting.policy.dataSubmissionEnabled": False,
+    "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "app.update.enabled": False,
+    "browser.sessionstore.resume_from_crash": False,
+    "datareporting.policy.firstRunURL": "",
+    "startup.homepage_welcome_url": "",
+    "startup.homepage_welcome_url.additional": "",
+    "browser.startup.homepage_override.once": "",
+    "browser.newtabpage.enabled": False,
+}
 
 
 class FirefoxHeard(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         from browser import Site
+        from firefox import find_firefox, write_preferences
         cls.session = orca.Session()
         try:
             cls.session.orca(orca.ENGLISH)
             cls.site = Site(SITE).__enter__()
             profile = os.path.join(cls.session.work, "firefox")
             os.makedirs(profile)
-            with open(os.path.join(profile, "user.js"), "w") as prefs:
-                prefs.write(PREFERENCES)
+            write_preferences(profile, PREFERENCES)
             opened = time.time()
             cls.session.start("firefox", [find_firefox(), "--no-remote", "--new-instance",
                                           "--profile", profile, cls.site.url])
             # The page loaded and the program running: the window, which has the keyboard, says
             # what its keys act on.
-            cls.wait_to_hear(opened, "The keys act on Start in the window", timeout=120)
-            cls.wait_for_silence("Orca went on speaking after the page loaded")
+            cls.session.wait_to_hear(opened, "The keys act on Start in the window", timeout=120)
+            cls.session.wait_for_silence("Orca went on speaking after the page loaded")
         except BaseException:
             cls.tearDownClass()
             raise
@@ -83,32 +77,6 @@ class FirefoxHeard(unittest.TestCase):
         if hasattr(cls, "site"):
             cls.site.__exit__(None, None, None)
         cls.session.close()
-
-    def key(self, name):
-        """A key pressed on the keyboard, as a student presses it; Orca hears it first."""
-        subprocess.run(["xdotool", "key", name], env=self.session.env, check=True)
-
-    @classmethod
-    def said_since(cls, since):
-        return [text for _, text in cls.session.lines(orca.SAY, since)]
-
-    @classmethod
-    def wait_for_silence(cls, failure, quiet=1.5, timeout=60):
-        """Waits until Orca has queued nothing for speech for `quiet` seconds."""
-        def last_said():
-            said = cls.session.lines(orca.SAY, time.time() - 3600)
-            return said[-1][0] if said else 0
-        cls.session.wait(lambda: time.time() - last_said() > quiet, timeout, failure)
-
-    @classmethod
-    def wait_to_hear(cls, since, words, timeout=15):
-        """Waits until Orca has said `words` (within one of its lines) since `since`."""
-        try:
-            cls.session.wait(lambda: any(words in text for text in cls.said_since(since)),
-                             timeout, "")
-        except AssertionError:
-            raise AssertionError(f"Orca did not say {words!r}; it said "
-                                 f"{cls.said_since(since)}") from None
 
     def page_element(self, element_id):
         """The page's element of this id in Firefox's accessibility tree."""
@@ -129,9 +97,9 @@ class FirefoxHeard(unittest.TestCase):
         back = {"Up": "Down", "Down": "Up"}
         for direction in [key] * 3 + [back[key]] * 6:
             pressed = time.time()
-            self.key(direction)
+            self.session.press_key(direction)
             time.sleep(1)
-            if any(self.text_of(element) in text for text in self.said_since(pressed)):
+            if any(self.text_of(element) in text for text in self.session.said_since(pressed)):
                 return
         self.fail(f"Orca's browse mode did not come to {self.text_of(element)!r}")
 
@@ -151,18 +119,18 @@ class FirefoxHeard(unittest.TestCase):
         for key, words in steps:
             with self.subTest(f"{key} to {words}"):
                 pressed = time.time()
-                self.key(key)
-                self.wait_to_hear(pressed, words)
-                self.wait_for_silence("the speech went on")
+                self.session.press_key(key)
+                self.session.wait_to_hear(pressed, words)
+                self.session.wait_for_silence("the speech went on")
 
     def test_2_space_on_start_runs_and_the_live_region_is_spoken(self):
         pressed = time.time()
-        self.key("Tab")
-        self.wait_to_hear(pressed, "Start push button")
-        self.wait_for_silence("the speech went on")
+        self.session.press_key("Tab")
+        self.session.wait_to_hear(pressed, "Start push button")
+        self.session.wait_for_silence("the speech went on")
         started = time.time()
-        self.key("space")  # on the Start the student heard
-        self.wait_to_hear(started, "Running")
+        self.session.press_key("space")  # on the Start the student heard
+        self.session.wait_to_hear(started, "Running")
         # The log's lines as they are once the run has made five: each heard (before a key is
         # pressed, which cuts Orca's speech short).
         log = self.page_element("lesson-announcements")
@@ -171,14 +139,14 @@ class FirefoxHeard(unittest.TestCase):
                  for i in range(log.childCount)]
         for line in lines:
             with self.subTest(line=line):
-                self.wait_to_hear(started, line)
+                self.session.wait_to_hear(started, line)
         pressed = time.time()
-        self.key("Tab")
-        self.wait_to_hear(pressed, "Stop push button")
-        self.key("space")
-        self.wait_to_hear(pressed, "Stopp", timeout=60)
-        self.wait_for_silence("the speech went on")
-        said = self.said_since(started)
+        self.session.press_key("Tab")
+        self.session.wait_to_hear(pressed, "Stop push button")
+        self.session.press_key("space")
+        self.session.wait_to_hear(pressed, "Stopp", timeout=60)
+        self.session.wait_for_silence("the speech went on")
+        said = self.session.said_since(started)
         self.assertFalse([text for text in said if "Stop noted" in text],
                          f"a key acted on Stop before it was heard focused: {said}")
 
@@ -190,12 +158,12 @@ class FirefoxHeard(unittest.TestCase):
         # Shift+Tab from Stop to Start, in browse mode; Space; Up to the run's state, the line below
         # the counts.
         pressed = time.time()
-        self.key("shift+Tab")
-        self.wait_to_hear(pressed, "Start push button")
-        self.wait_for_silence("the speech went on")
+        self.session.press_key("shift+Tab")
+        self.session.wait_to_hear(pressed, "Start push button")
+        self.session.wait_for_silence("the speech went on")
         started = time.time()
-        self.key("space")
-        self.wait_to_hear(started, "Running")
+        self.session.press_key("space")
+        self.session.wait_to_hear(started, "Running")
         time.sleep(1)
         self.browse_to(run_state, "Up")
         tried = []
@@ -205,25 +173,25 @@ class FirefoxHeard(unittest.TestCase):
             moved = time.time()
             text = self.text_of(counts)
             count = re.search(r"\d+", text).group()
-            told_first = [said for said in self.said_since(moved - 0.2)
+            told_first = [said for said in self.session.said_since(moved - 0.2)
                           if re.search(rf"\b{count}\b", said)]
-            self.key("Up")  # to the counts, as soon as the unit moved
-            self.wait_to_hear(moved, text)
+            self.session.press_key("Up")  # to the counts, as soon as the unit moved
+            self.session.wait_to_hear(moved, text)
             read = self.session.lines(orca.SAY, moved)
             read_at = next(at for at, said in read if text in said)
             told_first += [said for at, said in read
                            if at < read_at and re.search(rf"\b{count}\b", said)]
             self.session.wait(lambda: self.text_of(counts) != text, 20, "no unit moved")
             following = re.search(r"\d+", self.text_of(counts)).group()
-            self.wait_to_hear(time.time() - 0.5, following)
+            self.session.wait_to_hear(time.time() - 0.5, following)
             if told_first:  # announced before the student could read it: no case; once again
                 tried.append(f"{count} announced first: {told_first}")
-                self.key("Down")
+                self.session.press_key("Down")
                 continue
             again = [said for at, said in self.session.lines(orca.SAY, read_at)
                      if re.search(rf"\b{count}\b", said) and text not in said]
             self.assertEqual(again, [], f"CPU {count} heard again after the counts were read: "
-                             f"{self.said_since(moved)}")
+                             f"{self.session.said_since(moved)}")
             break
         else:
             self.fail("the counts were never read before their announcement: " + "; ".join(tried))
@@ -233,18 +201,9 @@ def main():
     if not BUILD:
         print(__doc__, file=sys.stderr)
         return 2
-    if not os.path.isfile(os.path.join(SITE, "vebra.wasm")):
-        print(f"SKIPPED: no browser build in {BUILD} (scripts/web makes it)")
-        return SKIPPED
-    if not find_firefox():
-        print("SKIPPED: no Firefox ESR (scripts/setup --web installs it)")
-        return SKIPPED
-    missing = [tool for tool in orca.TOOLS if not shutil.which(tool)]
-    if missing:
-        print(f"SKIPPED: no {', '.join(missing)} (scripts/setup --screen-reader installs them)")
-        return SKIPPED
+    require_browser_build(BUILD, browser="firefox")
+    orca.require_tools()
     return orca.run_in_session(__file__, BUILD)
-
 
 if __name__ == "__main__":
     sys.exit(main())

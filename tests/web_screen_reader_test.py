@@ -15,8 +15,6 @@ Chromium or without Orca and its speech.
 """
 import os
 import re
-import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -25,11 +23,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
 SITE = os.path.join(BUILD or "", "site")
 LESSON_SCRIPT = os.path.join(HERE, "..", "packaging", "web", "lesson.js")
-SKIPPED = 77
 sys.path.insert(0, os.path.join(HERE, "support"))
 sys.path.insert(0, HERE)
 
 import screen_reader_test as orca  # noqa: E402  (its session: bus, sound, speech, Orca)
+from browser_build import require_browser_build  # noqa: E402
 
 # Window coordinates of a point on the slider (TrackBar1, 561x45 at 96,584).
 SLIDER = (96 + 40, 584 + 12)
@@ -94,13 +92,13 @@ class PageHeard(unittest.TestCase):
             cls.page.wait_for("document.body.dataset.vebra == 'running' && "
                               "!document.getElementById('lesson').hidden", timeout=60)
             cls.page.evaluate(RECORDER)
-            cls.wait_for_silence(cls, "Orca went on speaking after the page loaded")
+            cls.session.wait_for_silence("Orca went on speaking after the page loaded")
             # Where Orca read the page aloud as it loaded (it does when it sees the load finish
             # in time), that reading stays under way until a key Orca sees interrupts it: the
             # keys sent to the page never reach Orca, and the first Up would then take Orca back
             # to where the reading stopped. Control, as a student silences Orca.
-            cls.browse_key(cls, "ctrl")
-            cls.wait_for_silence(cls, "Orca went on speaking after Control")
+            cls.session.press_key("ctrl")
+            cls.session.wait_for_silence("Orca went on speaking after Control")
         except BaseException:
             cls.tearDownClass()
             raise
@@ -111,24 +109,6 @@ class PageHeard(unittest.TestCase):
             if hasattr(cls, name):
                 getattr(cls, name).__exit__(None, None, None)
         cls.session.close()
-
-    def wait_for_silence(self, failure, quiet=1.5, timeout=60):
-        """Waits until Orca has queued nothing for speech for `quiet` seconds."""
-        def last_said():
-            said = self.session.lines(orca.SAY, time.time() - 3600)
-            return said[-1][0] if said else 0
-        self.session.wait(lambda: time.time() - last_said() > quiet, timeout, failure)
-
-    def said_since(self, since):
-        return [text for _, text in self.session.lines(orca.SAY, since)]
-
-    def wait_to_hear(self, since, words, timeout=15):
-        """Waits until Orca has said `words` (within one of its lines) since `since`."""
-        try:
-            self.session.wait(lambda: any(words in text for text in self.said_since(since)),
-                              timeout, "")
-        except AssertionError:
-            self.fail(f"Orca did not say {words!r}; it said {self.said_since(since)}")
 
     def test_1_tab_reaches_the_lesson_controls_and_shift_tab_comes_back(self):
         page = self.page
@@ -144,15 +124,15 @@ class PageHeard(unittest.TestCase):
                 pressed = time.time()
                 page.key("Tab", shift=shift)
                 page.wait_for(f"document.activeElement.id == '{focused}'", timeout=5)
-                self.wait_to_hear(pressed, words)
+                self.session.wait_to_hear(pressed, words)
         # The mouse gives the window's slider the focus: the window says so at once, before a
         # key acts on it (End: back to the slowest pace).
         clicked = time.time()
         page.click(*SLIDER)
-        self.wait_to_hear(clicked, "The keys act on milliseconds per step")
+        self.session.wait_to_hear(clicked, "The keys act on milliseconds per step")
         page.key("End")
         page.wait_for("document.getElementById('lesson-pace').value == '1000'", timeout=5)
-        self.wait_for_silence("the speech went on")
+        self.session.wait_for_silence("the speech went on")
 
     def test_2_the_live_region_is_spoken(self):
         page = self.page
@@ -165,8 +145,8 @@ class PageHeard(unittest.TestCase):
         page.wait_for("announced.some(text => text.startsWith('Stopped'))", timeout=30)
         announced = page.evaluate("announced")
         for text in announced:
-            self.wait_to_hear(heard_from, text.rstrip("."), timeout=20)
-        self.wait_for_silence("the speech went on")
+            self.session.wait_to_hear(heard_from, text.rstrip("."), timeout=20)
+        self.session.wait_for_silence("the speech went on")
 
         # An announcement that reads as the one before it is spoken again.
         with open(LESSON_SCRIPT, encoding="utf-8") as f:
@@ -174,13 +154,13 @@ class PageHeard(unittest.TestCase):
         again = page.evaluate("announced[announced.length - 1]").rstrip(".")
         for repeat in range(3):
             with self.subTest(repeat=repeat + 1):
-                said_before = sum(again in text for text in self.said_since(heard_from))
+                said_before = sum(again in text for text in self.session.said_since(heard_from))
                 repeated = time.time()
                 page.evaluate("lessonScript.page_announce(announced[announced.length - 1])")
-                self.wait_to_hear(repeated, again, timeout=10)
-                self.wait_for_silence("the speech went on")
-                said = sum(again in text for text in self.said_since(heard_from))
-                self.assertEqual(said, said_before + 1, self.said_since(repeated))
+                self.session.wait_to_hear(repeated, again, timeout=10)
+                self.session.wait_for_silence("the speech went on")
+                said = sum(again in text for text in self.session.said_since(heard_from))
+                self.assertEqual(said, said_before + 1, self.session.said_since(repeated))
 
     def test_3_counts_read_in_browse_mode_are_not_heard_again(self):
         """The student reads the counts with Up just after a unit moved: the live region does not
@@ -190,15 +170,15 @@ class PageHeard(unittest.TestCase):
         # Each key once Orca has said what the one before brought, as a student waits to hear it.
         focused = time.time()
         page.evaluate("document.getElementById('screen').focus()")
-        self.wait_to_hear(focused, "The keys act on")
+        self.session.wait_to_hear(focused, "The keys act on")
         pressed = time.time()
         page.key("Tab")
-        self.wait_to_hear(pressed, "Start")
+        self.session.wait_to_hear(pressed, "Start")
         pressed = time.time()
         page.key("Space")  # a run at the slowest pace
-        self.wait_to_hear(pressed, "Running")
+        self.session.wait_to_hear(pressed, "Running")
         # Up from Start: the run's state, the line below the counts.
-        self.browse_key("Up")
+        self.session.press_key("Up")
         page.wait_for("getSelection().focusNode && "
                       "document.getElementById('lesson-run').contains(getSelection().focusNode)",
                       timeout=5)
@@ -206,23 +186,23 @@ class PageHeard(unittest.TestCase):
         for attempt in range(3):
             changes = page.evaluate("countsWatch.changed.length")
             page.wait_for(f"countsWatch.changed.length > {changes}", timeout=20)
-            self.browse_key("Up")  # to the counts, as soon as the unit moved
+            self.session.press_key("Up")  # to the counts, as soon as the unit moved
             page.wait_for(f"countsWatch.reached.length > {attempt}", timeout=5)
             reached = page.evaluate("countsWatch.reached[countsWatch.reached.length - 1]")
             text = page.evaluate("document.getElementById('lesson-counts').textContent")
             count = re.search(r"\d+", text).group()
-            self.wait_to_hear(reached - 0.5, text)
+            self.session.wait_to_hear(reached - 0.5, text)
             # The next unit moved, and its count heard.
             page.wait_for(f"countsWatch.changed.length > {changes + 1}", timeout=20)
             moved = page.evaluate("countsWatch.changed[countsWatch.changed.length - 1]")
             following = re.search(r"\d+", moved[1]).group()
-            self.wait_to_hear(moved[0], following)
+            self.session.wait_to_hear(moved[0], following)
             lines = page.evaluate("countsWatch.lines")
             told_before = [line for at, line in lines
                            if at < reached and re.search(rf"\b{count}\b", line)]
             if told_before:  # announced before it could be read: no case of it; once again
                 tried.append(f"{count} announced before the counts were read: {told_before}")
-                self.browse_key("Down")
+                self.session.press_key("Down")
                 continue
             heard = self.session.lines(orca.SAY, reached - 0.5)
             again = [said for at, said in heard if at < moved[0] + 0.5 and
@@ -234,32 +214,14 @@ class PageHeard(unittest.TestCase):
             self.fail("the counts were never read before their announcement: " + "; ".join(tried))
         page.evaluate("document.getElementById('lesson-stop').click()")
 
-    def browse_key(self, key):
-        """A key pressed on the keyboard, which Orca hears before the page (its browse mode)."""
-        subprocess.run(["xdotool", "key", key], env=self.session.env, check=True)
-
 
 def main():
     if not BUILD:
         print(__doc__, file=sys.stderr)
         return 2
-    if not os.path.isfile(os.path.join(SITE, "vebra.wasm")):
-        print(f"SKIPPED: no browser build in {BUILD} (scripts/web makes it)")
-        return SKIPPED
-    try:
-        import browser
-    except ImportError as error:
-        print(f"SKIPPED: {error} (scripts/setup --web installs python3-websocket)")
-        return SKIPPED
-    if not browser.find_chromium():
-        print("SKIPPED: no Chromium (scripts/setup --web installs it)")
-        return SKIPPED
-    missing = [tool for tool in orca.TOOLS if not shutil.which(tool)]
-    if missing:
-        print(f"SKIPPED: no {', '.join(missing)} (scripts/setup --screen-reader installs them)")
-        return SKIPPED
+    require_browser_build(BUILD)
+    orca.require_tools()
     return orca.run_in_session(__file__, BUILD)
-
 
 if __name__ == "__main__":
     sys.exit(main())

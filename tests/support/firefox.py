@@ -49,6 +49,13 @@ PREFERENCES = {
 }
 
 
+def write_preferences(profile, preferences):
+    """Sets `preferences` (name: value) in the profile folder `profile`, as its user.js."""
+    with open(os.path.join(profile, "user.js"), "w") as f:
+        for name, value in preferences.items():
+            f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+
+
 class Firefox(Connection):
     """One Firefox with a fresh profile, ended on exit, on the X server named by DISPLAY (or
     headless, where no key is pressed on a display)."""
@@ -63,9 +70,7 @@ class Firefox(Connection):
 
     def __enter__(self):
         self.profile = tempfile.mkdtemp(prefix="vebra-firefox-")
-        with open(os.path.join(self.profile, "user.js"), "w") as f:
-            for name, value in PREFERENCES.items():
-                f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        write_preferences(self.profile, PREFERENCES)
         flags = ["--remote-debugging-port=0", "-profile", self.profile, "--no-remote"]
         if self.headless:
             flags.append("--headless")
