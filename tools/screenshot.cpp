@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   vcl::TApplication application;
-  vcl::PrepareFonts(layout::PossibleFonts());  // as the program settles its faces' files
+  vcl::PrepareFonts(layout::PossibleFonts(),
+                    vcl::OtherFonts::Hidden);  // as the program settles its faces' files
   application.Initialize(argc, argv);
   application.CreateForm(Form1);
   QApplication::processEvents();

@@ -32,15 +32,19 @@ struct Face {
 // also handed to Qt again, which then reads each of them anew.
 enum class QtListing { MayHaveListed, NotYet };
 // PreferConfiguredFile for each face, with one change of the font configuration and of Qt's font
-// database for them all, where one per face would each make Qt load its fonts again.
+// database for them all, where one per face would each make Qt load its fonts again. Given
+// `onlyWith`, a face among them, and before Qt has listed any font: where that face is installed,
+// every file but those the faces are drawn from is hidden in the same change.
 void PreferConfiguredFiles(std::span<const Face> faces,
-                           QtListing listing = QtListing::MayHaveListed);
+                           QtListing listing = QtListing::MayHaveListed,
+                           const Face* onlyWith = nullptr);
 
 // What PrepareFonts was given before the application object existed, with `standard` (the
 // default font), settled now, in one change; TApplication's start calls it.
 void PreferPreparedFiles(const QString& standardFamily, bool standardBold, QtListing listing);
-// Where PrepareFonts keeps the faces it is given before the application object exists.
-void KeepForApplicationStart(std::span<const Face> faces);
+// Where PrepareFonts keeps the faces it is given before the application object exists, and
+// whether it was asked to hide the system's other fonts.
+void KeepForApplicationStart(std::span<const Face> faces, bool hideOthers);
 
 // How glyphs are hinted where the program asks for nothing else: what the system's font
 // configuration says (Qt reads fontconfig's on Linux, the system's on Windows) or, where there is

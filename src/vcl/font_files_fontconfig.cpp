@@ -42,20 +42,44 @@ QByteArray PreferredFile(FcPattern* pattern, FcFontSet* fonts) {
   return preferred;
 }
 
-// Hides the files from fontconfig's lists from now on, as a <rejectfont> rule in the
-// configuration would, and rescans the font folders so that the lists made from now on leave them
-// out. A path with a glob's wildcard in it is left listed rather than hide more than it names.
-bool Reject(const std::vector<QByteArray>& files) {
-  QByteArray rules = "<fontconfig><selectfont><rejectfont>";
-  for (const QByteArray& file : files) {
-    if (file.contains('*') || file.contains('?')) continue;
-    rules += "<glob>" + QString::fromUtf8(file).toHtmlEscaped().toUtf8() + "</glob>";
-  }
-  rules += "</rejectfont></selectfont></fontconfig>";
+QByteArray Escaped(const QByteArray& file) {
+  return QString::fromUtf8(file).toHtmlEscaped().toUtf8();
+}
+
+// Adds the font selection rules to the configuration and rescans the font folders, so that the
+// lists made from now on follow them.
+bool ApplyAndRescan(const QByteArray& selection) {
+  const QByteArray rules = "<fontconfig><selectfont>" + selection + "</selectfont></fontconfig>";
   FcConfig* config = FcConfigGetCurrent();
   return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.constData()),
                                         FcFalse) == FcTrue &&
          FcConfigBuildFonts(config) == FcTrue;
+}
+
+// Hides the files from fontconfig's lists from now on, as a <rejectfont> rule in the
+// configuration would, and rescans the font folders so that the lists made from now on leave them
+// out. A path with a glob's wildcard in it is left listed rather than hide more than it names.
+bool Reject(const std::vector<QByteArray>& files) {
+  QByteArray rules = "<rejectfont>";
+  for (const QByteArray& file : files) {
+    if (file.contains('*') || file.contains('?')) continue;
+    rules += "<glob>" + Escaped(file) + "</glob>";
+  }
+  rules += "</rejectfont>";
+  return ApplyAndRescan(rules);
+}
+
+// Hides every font but those in the files from fontconfig's lists from now on, as Reject does.
+// Fonts are let through by their file's name rather than by a glob, which would also decide which
+// folders are looked into.
+bool ListOnly(const std::vector<QByteArray>& files) {
+  QByteArray rules = "<acceptfont>";
+  for (const QByteArray& file : files)
+    rules +=
+        "<pattern><patelt name=\"file\"><string>" + Escaped(file) + "</string></patelt></pattern>";
+  // A pattern naming nothing matches every font.
+  rules += "</acceptfont><rejectfont><pattern/></rejectfont>";
+  return ApplyAndRescan(rules);
 }
 }  // namespace
 
@@ -64,7 +88,7 @@ void PreferConfiguredFile(const QString& family, bool bold) {
   PreferConfiguredFiles(std::span(&face, 1));
 }
 
-void PreferConfiguredFiles(std::span<const Face> faces, QtListing listing) {
+void PreferConfiguredFiles(std::span<const Face> faces, QtListing listing, const Face* onlyWith) {
   if (qGuiApp == nullptr) return;  // Qt's font database needs the application object
   static std::vector<Face> seen;
   std::vector<Face> fresh;
@@ -95,7 +119,9 @@ void PreferConfiguredFiles(std::span<const Face> faces, QtListing listing) {
     FcPatternDestroy(family);
   }
 
-  std::vector<QByteArray> hidden, preferred;
+  // The files the faces are drawn from, and whether `onlyWith` has one.
+  std::vector<QByteArray> hidden, preferred, drawnFrom;
+  bool anchored = false;
   for (const Face& face : fresh) {
     FcPattern* pattern = FcPatternCreate();
     const QByteArray name = face.family.toUtf8();
@@ -113,13 +139,22 @@ void PreferConfiguredFiles(std::span<const Face> faces, QtListing listing) {
           QByteArray file = FileOf(fonts->fonts[i]);
           if (file != chosen && !file.isEmpty()) hidden.push_back(std::move(file));
         }
-        if (!chosen.isEmpty()) preferred.push_back(chosen);
+        if (!chosen.isEmpty()) {
+          preferred.push_back(chosen);
+          drawnFrom.push_back(chosen);
+        }
+      } else if (fonts->nfont == 1) {
+        drawnFrom.push_back(FileOf(fonts->fonts[0]));
       }
+      if (onlyWith != nullptr && face == *onlyWith && fonts->nfont > 0) anchored = true;
       FcFontSetDestroy(fonts);
     }
     FcPatternDestroy(pattern);
   }
   FcFontSetDestroy(listed);
+  // Nothing has listed the system's fonts yet, so hiding all but these files spares Qt every
+  // other font from the start; the older generations are among those hidden.
+  if (anchored && listing == QtListing::NotYet && ListOnly(drawnFrom)) return;
   // Qt lists fonts in fontconfig's order, which is no order at all, so the preferred files cannot
   // simply be listed again last: the others are hidden, all at once, and Qt's database, rebuilt on
   // the next look-up after an application font is added, no longer sees them.

@@ -5,7 +5,7 @@
 namespace vcl::font_files {
 
 void PreferConfiguredFile(const QString&, bool) {}
-void PreferConfiguredFiles(std::span<const Face>, QtListing) {}
+void PreferConfiguredFiles(std::span<const Face>, QtListing, const Face*) {}
 
 QFont::HintingPreference DefaultHinting() { return QFont::PreferDefaultHinting; }
 

@@ -178,12 +178,14 @@ const QFont& TFont::ToQFont() const {
   return qfont_;
 }
 
-void PrepareFonts(std::span<const TFont> fonts) {
+void PrepareFonts(std::span<const TFont> fonts) { PrepareFonts(fonts, OtherFonts::Listed); }
+
+void PrepareFonts(std::span<const TFont> fonts, OtherFonts others) {
   std::vector<font_files::Face> faces;
   faces.reserve(fonts.size());
   for (const TFont& font : fonts) faces.push_back({font.Name(), font.Style() == TFontStyle::Bold});
   if (qGuiApp == nullptr)
-    font_files::KeepForApplicationStart(faces);
+    font_files::KeepForApplicationStart(faces, others == OtherFonts::Hidden);
   else
     font_files::PreferConfiguredFiles(faces);
 }
@@ -194,17 +196,24 @@ std::vector<Face>& Kept() {
   static std::vector<Face> faces;
   return faces;
 }
+bool& OthersHidden() {
+  static bool hidden = false;
+  return hidden;
+}
 }  // namespace
 
-void KeepForApplicationStart(std::span<const Face> faces) {
+void KeepForApplicationStart(std::span<const Face> faces, bool hideOthers) {
   Kept().insert(Kept().end(), faces.begin(), faces.end());
+  OthersHidden() = OthersHidden() || hideOthers;
 }
 
 void PreferPreparedFiles(const QString& standardFamily, bool standardBold, QtListing listing) {
   std::vector<Face> faces = std::move(Kept());
   Kept().clear();
-  faces.push_back({standardFamily, standardBold});
-  PreferConfiguredFiles(faces, listing);
+  const Face standard{standardFamily, standardBold};
+  faces.push_back(standard);
+  PreferConfiguredFiles(faces, listing, OthersHidden() ? &standard : nullptr);
+  OthersHidden() = false;
 }
 }  // namespace font_files
 

@@ -54,8 +54,9 @@ int main(int argc, char** argv) {
 
   vcl::TApplication application;
   // Where a face's files come in two generations, the one to draw with is settled for every font
-  // the window may use, as soon as the application starts and before Qt lists any font.
-  vcl::PrepareFonts(layout::PossibleFonts());
+  // the window may use, as soon as the application starts and before Qt lists any font. The
+  // window draws in no other face, so Qt need not list the rest of the system's fonts.
+  vcl::PrepareFonts(layout::PossibleFonts(), vcl::OtherFonts::Hidden);
   application.Initialize(argc, argv);
   // The faces the window is drawn in where the system lacks them: the Windows folder ships them
   // beside the program, the browser build has them built in.

@@ -134,4 +134,15 @@ class TFont {
 // then Qt never sees the files not chosen, and need not read the chosen ones again.
 void PrepareFonts(std::span<const TFont> fonts);
 
+// What becomes of the system's other fonts when fonts are prepared before the application exists.
+enum class OtherFonts {
+  Listed,  // Qt lists every installed font, as it does by itself
+  // Where the default font's face is installed, Qt lists only the files the prepared fonts are
+  // drawn from: its start then neither lists nor matches among every installed font, which costs
+  // more the more fonts a system has. Text asking for any other face is drawn in the nearest of
+  // these. Where the default face is missing, every font stays listed.
+  Hidden,
+};
+void PrepareFonts(std::span<const TFont> fonts, OtherFonts others);
+
 }  // namespace vcl
