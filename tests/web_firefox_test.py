@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The browser build in Firefox ESR, driven over WebDriver BiDi, as a student's Firefox shows it:
-at device pixel ratios below and above 1, on a small screen, zoomed while idle and during a run,
-and walked with Tab into the lesson's controls.
+at device pixel ratios below and above 1, on a small screen and a phone's touch screen, zoomed
+while idle and during a run, and walked with Tab into the lesson's controls.
 
     web_firefox_test.py WEB_BUILD_DIR [unittest options]   (on the X server named by DISPLAY)
 
@@ -31,10 +31,11 @@ ACCESSIBILITY = bool(os.environ.get("DBUS_SESSION_BUS_ADDRESS"))
 if ACCESSIBILITY:
     os.environ["GNOME_ACCESSIBILITY"] = "1"
 from browser import Site, pixel  # noqa: E402
-from firefox import Firefox  # noqa: E402
+from firefox import TOUCH_SCREEN, Firefox  # noqa: E402
 from vebra_page import (BLACK, FOCUS, HEIGHT, RECORDER, WIDTH, WIRES, black_share,  # noqa: E402
-                        canvas_state, device_pixels, difference, fitted_scale, open_vebra, press,
-                        set_pace, window_picture, window_pixel)
+                        canvas_state, check_phone_layout, device_pixels, difference,
+                        fitted_scale, open_vebra, press, set_pace, tap_through_runs,
+                        window_picture, window_pixel)
 
 GREY = (128, 128, 128)
 # The signals lit, as the lesson's section lists them, at a phase of the first pass.
@@ -377,6 +378,22 @@ class Keyboard(unittest.TestCase):
             self.assertEqual(page.problems(), [])
         finally:
             page.close()
+
+
+class Phone(unittest.TestCase):
+    """On a phone's touch screen held across, in a Firefox of its own told its screen is one (a
+    coarse pointer, touch events): the whole window and the lesson's finger-sized controls in
+    sight together, and a run worked by taps alone."""
+
+    def test_a_run_by_taps_beside_finger_sized_controls(self):
+        with Firefox(preferences=TOUCH_SCREEN) as phone:
+            page = open_vebra(phone, site, width=844, height=390, scale=3)
+            try:
+                check_phone_layout(self, page, 844, 390)
+                tap_through_runs(self, page)
+                self.assertEqual(page.problems(), [])
+            finally:
+                page.close()
 
 
 if __name__ == "__main__":

@@ -23,11 +23,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 from browser_build import require_browser_build  # noqa: E402
 
 SITE = require_browser_build(BUILD)
-from browser import Browser, Site, pixel, pixels  # noqa: E402
+from browser import Browser, Site, pixel, pixels, touch_screen  # noqa: E402
 from vebra_page import (BLACK, FOCUS, HEIGHT, RECORDER, SLIDER, START, STOP, WIDTH,  # noqa: E402
-                        WIRES, black_share, canvas_state, device_pixels, difference,
-                        fitted_scale, lit_wires, open_vebra, press, set_pace, wait_for_wires,
-                        window_picture, window_pixel)
+                        WIRES, black_share, canvas_state, check_phone_layout, device_pixels,
+                        difference, fitted_scale, lit_wires, open_vebra, press, set_pace,
+                        tap_through_runs, wait_for_wires, window_picture, window_pixel)
 
 def setUpModule():
     global site, browser
@@ -180,6 +180,30 @@ class SmallScreens(unittest.TestCase):
             page.click(START[0] * scale, START[1] * scale)
             page.wait_for("document.getElementById('lesson-run').textContent == 'Running'",
                           timeout=10)
+        finally:
+            page.close()
+
+
+class Phone(unittest.TestCase):
+    """On a phone's touch screen, held across and upright: the whole window and the lesson's
+    finger-sized controls in sight together, and a run worked by taps alone."""
+
+    def test_the_window_and_finger_sized_controls_are_in_sight_together(self):
+        for width, height in ((844, 390), (390, 844)):
+            with self.subTest(viewport=f"{width}x{height}"):
+                page = open_vebra(browser, site, width=width, height=height, scale=3,
+                                  before=touch_screen)
+                try:
+                    check_phone_layout(self, page, width, height)
+                    self.assertEqual(page.problems(), [])
+                finally:
+                    page.close()
+
+    def test_taps_start_pace_and_stop_runs(self):
+        page = open_vebra(browser, site, width=844, height=390, scale=3, before=touch_screen)
+        try:
+            tap_through_runs(self, page)
+            self.assertEqual(page.problems(), [])
         finally:
             page.close()
 

@@ -262,6 +262,12 @@ class Browser(Connection):
         return page
 
 
+def touch_screen(page):
+    """Makes the page's screen a touch screen, as a phone's: a coarse pointer and touch points
+    (Browser.open's `before`)."""
+    page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+
 class Page:
     """One page (tab) of the browser, with what it logged."""
 
@@ -346,6 +352,12 @@ class Page:
             self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
                                                    "button": "left" if kind != "mouseMoved"
                                                    else "none", "clickCount": 1})
+
+    def tap(self, x, y):
+        """A finger's tap at x, y (CSS pixels), on a page opened with touch_screen."""
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart",
+                                               "touchPoints": [{"x": x, "y": y}]})
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     KEYS = {
         "Tab": (9, "Tab"), "Space": (32, " "), "Enter": (13, "\r"), "Home": (36, None),

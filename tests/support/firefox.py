@@ -49,6 +49,15 @@ PREFERENCES = {
 }
 
 
+# A touch screen, as a phone's: the primary and every pointer coarse, touch events and points.
+TOUCH_SCREEN = {
+    "ui.primaryPointerCapabilities": 1,
+    "ui.allPointerCapabilities": 1,
+    "dom.w3c_touch_events.enabled": 1,
+    "dom.maxtouchpoints.testing.value": 5,
+}
+
+
 def write_preferences(profile, preferences):
     """Sets `preferences` (name: value) in the profile folder `profile`, as its user.js."""
     with open(os.path.join(profile, "user.js"), "w") as f:
@@ -58,10 +67,12 @@ def write_preferences(profile, preferences):
 
 class Firefox(Connection):
     """One Firefox with a fresh profile, ended on exit, on the X server named by DISPLAY (or
-    headless, where no key is pressed on a display)."""
+    headless, where no key is pressed on a display), with `preferences` (name: value) set in
+    it beside this module's."""
 
-    def __init__(self, firefox=None, headless=False):
+    def __init__(self, firefox=None, headless=False, preferences=None):
         self.firefox = firefox or find_firefox()
+        self.preferences = {**PREFERENCES, **(preferences or {})}
         if not self.firefox:
             raise RuntimeError("no Firefox found (install firefox-esr or set VEBRA_FIREFOX)")
         self.headless = headless
@@ -70,7 +81,7 @@ class Firefox(Connection):
 
     def __enter__(self):
         self.profile = tempfile.mkdtemp(prefix="vebra-firefox-")
-        write_preferences(self.profile, PREFERENCES)
+        write_preferences(self.profile, self.preferences)
         flags = ["--remote-debugging-port=0", "-profile", self.profile, "--no-remote"]
         if self.headless:
             flags.append("--headless")
@@ -205,6 +216,13 @@ class Page:
 
     def click(self, x, y):
         self._perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+                       "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
+                                   {"type": "pointerDown", "button": 0},
+                                   {"type": "pointerUp", "button": 0}]})
+
+    def tap(self, x, y):
+        """A finger's tap at x, y (CSS pixels), in a Firefox with TOUCH_SCREEN set."""
+        self._perform({"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
                        "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
                                    {"type": "pointerDown", "button": 0},
                                    {"type": "pointerUp", "button": 0}]})

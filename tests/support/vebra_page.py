@@ -140,3 +140,57 @@ def difference(a, b):
                 if p == b"\0\0\0" or q == b"\0\0\0":
                     black_in_one += 1
     return differing, largest, black_in_one
+
+
+RUN_STATE = "document.getElementById('lesson-run').textContent"
+LESSON_CONTROLS = ("lesson-start", "lesson-stop", "lesson-pace")
+
+
+def box_of(page, element_id):
+    """An element's box in CSS pixels: [x, y, width, height]."""
+    return page.evaluate(f"(r => [r.x, r.y, r.width, r.height])"
+                         f"(document.getElementById('{element_id}').getBoundingClientRect())")
+
+
+def check_phone_layout(test, page, width, height):
+    """On a touch screen of width x height CSS pixels: the whole window in sight, fitted, and the
+    lesson's controls beside or below it, each at a finger's size (48 CSS pixels at least each
+    way) and in sight with it."""
+    test.assertTrue(page.evaluate("matchMedia('(pointer: coarse)').matches"))
+    scale = fitted_scale(width, height)
+    window = canvas_state(page)[0]
+    test.assertEqual(window[:2], [0, 0])
+    test.assertAlmostEqual(window[2], WIDTH * scale, delta=0.02)
+    test.assertAlmostEqual(window[3], HEIGHT * scale, delta=0.02)
+    for control in LESSON_CONTROLS:
+        x, y, w, h = box_of(page, control)
+        test.assertGreaterEqual(min(w, h), 48, control)
+        test.assertGreaterEqual(x, 0, control)
+        test.assertGreaterEqual(y, 0, control)
+        test.assertLessEqual(x + w, width, control)
+        test.assertLessEqual(y + h, height, control)
+        beside = x >= window[0] + window[2]
+        below = y >= window[1] + window[3]
+        test.assertTrue(beside or below, f"{control} at {x},{y} lies over the window")
+    # Nothing to scroll sideways to (what lies below, the licences' link, may be scrolled to).
+    test.assertLessEqual(page.evaluate("document.documentElement.scrollWidth"), width)
+
+
+def tap_through_runs(test, page):
+    """Taps as a phone's user does: the window's own Start; the slider near its fast end, which
+    sets the pace there; the lesson's Stop, which ends the run at the end of its pass; the
+    lesson's Start, then the window's own Stop."""
+    scale = canvas_state(page)[0][2] / WIDTH
+    page.tap(START[0] * scale, START[1] * scale)
+    test.assertEqual(wait_for_wires(page, bool, timeout=15), {"Ready"})
+    x, y, w, h = box_of(page, "lesson-pace")
+    page.tap(x + 2, y + h / 2)
+    page.wait_for("document.getElementById('lesson-pace').value <= 200", timeout=5)
+    x, y, w, h = box_of(page, "lesson-stop")
+    page.tap(x + w / 2, y + h / 2)
+    page.wait_for(f"{RUN_STATE} == 'Stopped'", timeout=15)
+    x, y, w, h = box_of(page, "lesson-start")
+    page.tap(x + w / 2, y + h / 2)
+    page.wait_for(f"{RUN_STATE} == 'Running'", timeout=5)
+    page.tap(STOP[0] * scale, STOP[1] * scale)
+    page.wait_for(f"{RUN_STATE} == 'Stopped'", timeout=15)
