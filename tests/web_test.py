@@ -589,7 +589,9 @@ class AnyZoomAnyTime(unittest.TestCase):
             # viewport follows: False for a move to another display). Once the run has ended,
             # N performs three phases, so that the changes while idle are made with wires lit.
             (1, (2, True), [(0.67, True), (1.75, True)]),
-            (1.25, (0.8, True), [(3, True), (1, False)]),
+            # From 1 straight to 3: glyphs cached at 1 at subpixel positions must leave no
+            # trace in the large ones drawn as outlines at 3.
+            (1.25, (0.8, True), [(1, True), (3, True), (1, False)]),
         ]
         after_the_run = {during[0] for _, during, _ in chains}
         references = {}
