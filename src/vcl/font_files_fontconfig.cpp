@@ -142,6 +142,8 @@ void PreferConfiguredFiles(std::span<const Face> faces, QtListing listing, const
         if (!chosen.isEmpty()) {
           preferred.push_back(chosen);
           drawnFrom.push_back(chosen);
+        } else {
+          for (int i = 0; i < fonts->nfont; ++i) drawnFrom.push_back(FileOf(fonts->fonts[i]));
         }
       } else if (fonts->nfont == 1) {
         drawnFrom.push_back(FileOf(fonts->fonts[0]));
