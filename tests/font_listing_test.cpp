@@ -109,12 +109,14 @@ TEST(FontListing, OnlyThePreparedFacesFilesStayListedWhereTheDefaultFaceIsInstal
     Names listed;
     Names families;
   } cases[] = {
-      {"the default face and a bold serif prepared", all,
+      {"the default face and a bold serif prepared",
+       all,
        {"Liberation Sans", "Liberation Serif:bold"},
        {"LiberationSans-Regular.ttf", "LiberationSerif-Bold.ttf"},
        {"Liberation Sans", "Liberation Serif"}},
       // The default font is always among those kept, prepared or not.
-      {"a face the system lacks prepared beside a bold sans", all,
+      {"a face the system lacks prepared beside a bold sans",
+       all,
        {"MS Sans Serif", "Liberation Sans:bold"},
        {"LiberationSans-Bold.ttf", "LiberationSans-Regular.ttf"},
        {"Liberation Sans"}},
