@@ -1,8 +1,7 @@
 // Which fonts a program that names its faces before the application starts leaves listed
 // (OtherFonts::Hidden): only the files of those faces, where the default face is installed, and
 // every font where it is not. Each case runs font-listing in a font folder of its own, made of
-// copies of the system's Liberation files.
-#include <fontconfig/fontconfig.h>
+// copies of the Liberation files the build draws with (FACES_DIR).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,54 +17,22 @@
 
 namespace {
 
-// The system's file of the family in that weight, upright; empty if it has none.
-std::string SystemFile(const char* family, bool bold) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcObjectSet* fileOnly = FcObjectSetBuild(FC_FILE, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, fileOnly);
-  std::string file;
-  FcChar8* name = nullptr;
-  if (set != nullptr && set->nfont > 0 &&
-      FcPatternGetString(set->fonts[0], FC_FILE, 0, &name) == FcResultMatch)
-    file = reinterpret_cast<const char*>(name);
-  if (set != nullptr) FcFontSetDestroy(set);
-  FcObjectSetDestroy(fileOnly);
-  FcPatternDestroy(pattern);
-  return file;
-}
-
 struct Listing {
   std::vector<std::string> files;     // base names, sorted
   std::vector<std::string> families;  // as Qt's database holds them, sorted
 };
 
-// font-listing's answer for `faces`, where fontconfig knows only `installed` (base names of the
-// system's Liberation files, copied into a folder of their own).
+// font-listing's answer for `faces`, where fontconfig knows only `installed` (base names of
+// the Liberation files in FACES_DIR, copied into a folder of their own).
 Listing ListWith(const std::vector<std::string>& installed, const std::vector<std::string>& faces) {
-  const struct {
-    const char* name;
-    const char* family;
-    bool bold;
-  } known[] = {{"LiberationSans-Regular.ttf", "Liberation Sans", false},
-               {"LiberationSans-Bold.ttf", "Liberation Sans", true},
-               {"LiberationSerif-Bold.ttf", "Liberation Serif", true},
-               {"LiberationMono-Regular.ttf", "Liberation Mono", false}};
   QTemporaryDir dir;
   EXPECT_TRUE(dir.isValid());
   const QString fonts = dir.filePath(QStringLiteral("fonts"));
   QDir().mkpath(fonts);
   for (const std::string& name : installed) {
-    const auto k = std::find_if(std::begin(known), std::end(known),
-                                [&](const auto& f) { return name == f.name; });
-    EXPECT_NE(k, std::end(known)) << name;
-    if (k == std::end(known)) continue;
-    const std::string source = SystemFile(k->family, k->bold);
-    EXPECT_FALSE(source.empty()) << "the system has no " << name;
-    EXPECT_TRUE(QFile::copy(QString::fromStdString(source),
-                            fonts + QLatin1Char('/') + QString::fromStdString(name)));
+    const QString file = QString::fromStdString(name);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(FACES_DIR "/") + file, fonts + QLatin1Char('/') + file))
+        << "no " << name << " in " << FACES_DIR;
   }
   QFile config(dir.filePath(QStringLiteral("fonts.conf")));
   EXPECT_TRUE(config.open(QIODevice::WriteOnly));
