@@ -178,8 +178,6 @@ const QFont& TFont::ToQFont() const {
   return qfont_;
 }
 
-void PrepareFonts(std::span<const TFont> fonts) { PrepareFonts(fonts, OtherFonts::Listed); }
-
 void PrepareFonts(std::span<const TFont> fonts, OtherFonts others) {
   std::vector<font_files::Face> faces;
   faces.reserve(fonts.size());
@@ -192,28 +190,28 @@ void PrepareFonts(std::span<const TFont> fonts, OtherFonts others) {
 
 namespace font_files {
 namespace {
-std::vector<Face>& Kept() {
-  static std::vector<Face> faces;
-  return faces;
-}
-bool& OthersHidden() {
-  static bool hidden = false;
-  return hidden;
+// What PrepareFonts was given before the application existed.
+struct Kept {
+  std::vector<Face> faces;
+  bool hideOthers = false;
+};
+Kept& KeptForStart() {
+  static Kept kept;
+  return kept;
 }
 }  // namespace
 
 void KeepForApplicationStart(std::span<const Face> faces, bool hideOthers) {
-  Kept().insert(Kept().end(), faces.begin(), faces.end());
-  OthersHidden() = OthersHidden() || hideOthers;
+  Kept& kept = KeptForStart();
+  kept.faces.insert(kept.faces.end(), faces.begin(), faces.end());
+  kept.hideOthers = kept.hideOthers || hideOthers;
 }
 
 void PreferPreparedFiles(const QString& standardFamily, bool standardBold, QtListing listing) {
-  std::vector<Face> faces = std::move(Kept());
-  Kept().clear();
+  Kept kept = std::exchange(KeptForStart(), {});
   const Face standard{standardFamily, standardBold};
-  faces.push_back(standard);
-  PreferConfiguredFiles(faces, listing, OthersHidden() ? &standard : nullptr);
-  OthersHidden() = false;
+  kept.faces.push_back(standard);
+  PreferConfiguredFiles(kept.faces, listing, kept.hideOthers ? &standard : nullptr);
 }
 }  // namespace font_files
 

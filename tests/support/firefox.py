@@ -214,18 +214,18 @@ class Page:
     def _perform(self, *sources):
         self.call("input.performActions", {"actions": list(sources)})
 
-    def click(self, x, y):
-        self._perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+    def _press_at(self, pointer, x, y):
+        self._perform({"type": "pointer", "id": pointer, "parameters": {"pointerType": pointer},
                        "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
                                    {"type": "pointerDown", "button": 0},
                                    {"type": "pointerUp", "button": 0}]})
 
+    def click(self, x, y):
+        self._press_at("mouse", x, y)
+
     def tap(self, x, y):
         """A finger's tap at x, y (CSS pixels), in a Firefox with TOUCH_SCREEN set."""
-        self._perform({"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
-                       "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
-                                   {"type": "pointerDown", "button": 0},
-                                   {"type": "pointerUp", "button": 0}]})
+        self._press_at("touch", x, y)
 
     def key(self, name, shift=False):
         """Presses and releases a key as a keyboard does, with Shift held if asked."""

@@ -125,15 +125,6 @@ class TFont {
   static std::uint64_t NextShapeVersion();
 };
 
-// Settles, for all these fonts at once, which file each one's face is drawn from where the
-// system holds several files of one family and style (two generations of a face, say): the file
-// the font configuration prefers, as a font's first use settles it for that font alone. Once,
-// before anything is drawn with them, it spares Qt loading its fonts again for each of them.
-// Called before the application object exists, it keeps the fonts until TApplication::Initialize
-// creates it, which settles them at once with the default font, before Qt has listed any font:
-// then Qt never sees the files not chosen, and need not read the chosen ones again.
-void PrepareFonts(std::span<const TFont> fonts);
-
 // What becomes of the system's other fonts when fonts are prepared before the application exists.
 enum class OtherFonts {
   Listed,  // Qt lists every installed font, as it does by itself
@@ -143,6 +134,15 @@ enum class OtherFonts {
   // these. Where the default face is missing, every font stays listed.
   Hidden,
 };
-void PrepareFonts(std::span<const TFont> fonts, OtherFonts others);
+
+// Settles, for all these fonts at once, which file each one's face is drawn from where the
+// system holds several files of one family and style (two generations of a face, say): the file
+// the font configuration prefers, as a font's first use settles it for that font alone. Once,
+// before anything is drawn with them, it spares Qt loading its fonts again for each of them.
+// Called before the application object exists, it keeps the fonts until TApplication::Initialize
+// creates it, which settles them at once with the default font, before Qt has listed any font:
+// then Qt never sees the files not chosen, and need not read the chosen ones again; `others`
+// applies then alone.
+void PrepareFonts(std::span<const TFont> fonts, OtherFonts others = OtherFonts::Listed);
 
 }  // namespace vcl
